@@ -1,0 +1,80 @@
+# Front door for people. The build itself is CMake + Ninja; this file only
+# strings the usual steps together.
+#
+#   make deps    check the tools and libraries the build needs (installs them
+#                with apt-get when run as root, else prints the command)
+#   make build   configure and build into $(BUILD_DIR)
+#   make demo    build, then run the example test programs
+#   make check   build, then run the whole test suite with CTest
+#   make clean   remove $(BUILD_DIR)
+#
+# Variables: BUILD_DIR (default: build), CMAKE_FLAGS (extra configure flags,
+# e.g. CMAKE_FLAGS=-DYX_WARNINGS_AS_ERRORS=ON), JOBS (parallel test jobs).
+
+BUILD_DIR   ?= build
+CMAKE_FLAGS ?=
+JOBS        ?= $(shell nproc 2>/dev/null || echo 4)
+
+# Example programs run by `make demo`, relative to $(BUILD_DIR)/bin.
+DEMO_PROGRAMS = example_calculator
+
+SHELL := /bin/bash
+
+.PHONY: all deps build demo check clean
+
+all: build
+
+# Each entry: "<check>/<Debian package>". A check is a command name, or
+# "pc:<module>" for a pkg-config module.
+DEPS = cmake/cmake \
+       ninja/ninja-build \
+       g++/g++ \
+       pkg-config/pkg-config \
+       pc:libpcre2-16/libpcre2-dev \
+       xmllint/libxml2-utils \
+       gdb/gdb \
+       prove/perl \
+       diff/diffutils
+
+deps:
+	@missing=""; \
+	for entry in $(DEPS); do \
+	    check="$${entry%%/*}"; pkg="$${entry##*/}"; \
+	    case "$$check" in \
+	        pc:*) pkg-config --exists "$${check#pc:}" 2>/dev/null || missing="$$missing $$pkg" ;; \
+	        *)    command -v "$$check" >/dev/null 2>&1 || missing="$$missing $$pkg" ;; \
+	    esac; \
+	done; \
+	missing="$$(echo $$missing | tr ' ' '\n' | sort -u | tr '\n' ' ')"; \
+	missing="$${missing% }"; \
+	if [ -z "$$missing" ]; then echo "deps: everything needed is installed"; exit 0; fi; \
+	echo "deps: missing packages: $$missing"; \
+	if [ "$$(id -u)" = 0 ]; then \
+	    export DEBIAN_FRONTEND=noninteractive; \
+	    apt-get update && apt-get install -y --no-install-recommends $$missing; \
+	else \
+	    echo "Install them with:"; \
+	    echo "    sudo apt-get install -y $$missing"; \
+	    exit 1; \
+	fi
+
+build: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR)
+
+# The example deliberately contains a failing comparison, so its exit code is
+# not 0; the demo shows the report and explains the code instead of failing.
+demo: build
+	@for prog in $(DEMO_PROGRAMS); do \
+	    echo; echo "=== $(BUILD_DIR)/bin/$$prog"; echo; \
+	    rc=0; "$(BUILD_DIR)/bin/$$prog" || rc=$$?; \
+	    echo; \
+	    echo "$$prog exited with code $$rc: a test program's exit code is the number of"; \
+	    echo "failed tests (at most 127). This example fails one comparison on purpose."; \
+	done
+
+check: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR)

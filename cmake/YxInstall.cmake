@@ -1,0 +1,41 @@
+# Installation and the CMake package: headers, the two libraries, the
+# generator and a YxTestConfig.cmake, so that an outside project can say
+#   find_package(YxTest REQUIRED)
+#   yx_add_test(tst_foo SOURCES tst_foo.cpp)
+
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(YX_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/YxTest)
+
+# Public headers only: src/corelib and src/testlib list them without *_p.h.
+get_property(yx_core_public_headers GLOBAL PROPERTY YXCORE_PUBLIC_HEADERS)
+get_property(yx_test_public_headers GLOBAL PROPERTY YXTEST_PUBLIC_HEADERS)
+install(FILES ${yx_core_public_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/YxCore)
+install(FILES ${yx_test_public_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/YxTest)
+
+install(TARGETS YxCore YxTest yxmeta
+    EXPORT YxTestTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(EXPORT YxTestTargets
+    NAMESPACE Yx::
+    FILE YxTestTargets.cmake
+    DESTINATION ${YX_INSTALL_CMAKEDIR})
+
+configure_package_config_file(
+    ${CMAKE_CURRENT_LIST_DIR}/YxTestConfig.cmake.in
+    ${CMAKE_CURRENT_BINARY_DIR}/YxTestConfig.cmake
+    INSTALL_DESTINATION ${YX_INSTALL_CMAKEDIR})
+write_basic_package_version_file(
+    ${CMAKE_CURRENT_BINARY_DIR}/YxTestConfigVersion.cmake
+    VERSION ${PROJECT_VERSION}
+    COMPATIBILITY SameMajorVersion)
+
+install(FILES
+    ${CMAKE_CURRENT_BINARY_DIR}/YxTestConfig.cmake
+    ${CMAKE_CURRENT_BINARY_DIR}/YxTestConfigVersion.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/YxMacros.cmake
+    DESTINATION ${YX_INSTALL_CMAKEDIR})

@@ -1,0 +1,294 @@
+// yxlogging.h - message logging: message types and context, the replaceable
+// message handler, message patterns, logging categories and the YxDebug
+// stream.
+//
+// Every message, whatever form produced it (printf style, stream style, with
+// or without a category), ends up as one call of the installed handler with
+// a type, a context (file, line, function, category) and the text. A fatal
+// message calls the handler and then ends the process with abort().
+//
+// The header is deliberately light: string classes are only forward
+// declared, so code that streams a YxString includes yxstring.h itself.
+#ifndef YXLOGGING_H
+#define YXLOGGING_H
+
+#include "yxglobal.h"
+
+#include <atomic>
+
+class YxString;
+class YxStringView;
+class YxLatin1String;
+class YxByteArray;
+class YxChar;
+
+enum YxMsgType : int {
+    YxDebugMsg = 0,
+    YxWarningMsg = 1,
+    YxCriticalMsg = 2,
+    YxFatalMsg = 3,
+    YxInfoMsg = 4
+};
+
+// Where a message was logged. The strings are borrowed: they point at
+// literals (__FILE__, __func__, category names) that outlive the message.
+class YxMessageLogContext
+{
+public:
+    constexpr YxMessageLogContext() noexcept = default;
+    constexpr YxMessageLogContext(const char *fileName, int lineNumber, const char *functionName,
+                                  const char *categoryName) noexcept
+        : line(lineNumber), file(fileName), function(functionName), category(categoryName)
+    {
+    }
+
+    int version = 2;
+    int line = 0;
+    const char *file = nullptr;
+    const char *function = nullptr;
+    const char *category = nullptr;
+};
+
+using YxMessageHandler = void (*)(YxMsgType, const YxMessageLogContext &, const YxString &);
+
+// Installs h and returns the handler it replaces. A null h reinstalls the
+// default handler (which writes the formatted message and a line feed to
+// standard error in one write). The first call returns the default handler
+// itself, so handing back what a call returned always restores the old state.
+// Safe to call while other threads log.
+YX_CORE_EXPORT YxMessageHandler yxInstallMessageHandler(YxMessageHandler h);
+
+// Formats a message with the current message pattern. Placeholders:
+//   %{message} %{type} (debug, info, warning, critical, fatal) %{file}
+//   %{line} %{function} %{category} %{pid} %{threadid} %{appname}
+//   %{time} (local time, ISO 8601 with milliseconds), %{time process}
+//   (seconds since the process started), %{time boot} (seconds since boot),
+//   %{time <strftime format>} (local time in that format),
+//   %{if-debug} %{if-info} %{if-warning} %{if-critical} %{if-fatal}
+//   %{if-category} ... %{endif} (conditional sections; they do not nest).
+// Unknown placeholders are copied as they stand. The pattern comes from
+// yxSetMessagePattern, else from the environment variable YX_MESSAGE_PATTERN,
+// else the default "%{if-category}%{category}: %{endif}%{message}". The
+// category "default" counts as no category, so by default the result is the
+// message text itself.
+YX_CORE_EXPORT YxString yxFormatLogMessage(YxMsgType type, const YxMessageLogContext &context,
+                                           const YxString &message);
+// Sets the pattern yxFormatLogMessage applies. An empty (or null) pattern
+// returns to the environment variable (read again now) or the default.
+YX_CORE_EXPORT void yxSetMessagePattern(const YxString &pattern);
+
+// Delivers a finished message: calls the installed handler (or, when the
+// calling thread is already inside a handler, the default one, so a handler
+// that logs can neither deadlock nor recurse), then aborts for YxFatalMsg.
+YX_CORE_EXPORT void yxMessageOutput(YxMsgType type, const YxMessageLogContext &context,
+                                    const YxString &message);
+
+// A named switchboard for messages. Levels are enabled from enableForLevel
+// up (debug < info < warning < critical); fatal messages are always
+// delivered. Filter rules (YX_LOGGING_RULES, or setFilterRules) are applied
+// when a category is created and when the rules change. A rule is
+// "<category>[.<level>]=true|false"; rules are separated by ';' or line
+// breaks; the category may start and/or end with '*'; the level is one of
+// debug, info, warning, critical; later rules win over earlier ones.
+class YX_CORE_EXPORT YxLoggingCategory
+{
+public:
+    explicit YxLoggingCategory(const char *category, YxMsgType enableForLevel = YxDebugMsg);
+    ~YxLoggingCategory();
+    YX_DISABLE_COPY_MOVE(YxLoggingCategory)
+
+    const char *categoryName() const noexcept { return m_name; }
+
+    bool isDebugEnabled() const noexcept { return m_debug.load(std::memory_order_relaxed); }
+    bool isInfoEnabled() const noexcept { return m_info.load(std::memory_order_relaxed); }
+    bool isWarningEnabled() const noexcept { return m_warning.load(std::memory_order_relaxed); }
+    bool isCriticalEnabled() const noexcept { return m_critical.load(std::memory_order_relaxed); }
+    bool isEnabled(YxMsgType type) const noexcept;
+    // Enabling or disabling YxFatalMsg has no effect.
+    void setEnabled(YxMsgType type, bool enable) noexcept;
+
+    // Lets yxCDebug(cat) and friends accept both a category object and the
+    // accessor function that YX_LOGGING_CATEGORY defines.
+    const YxLoggingCategory &operator()() const noexcept { return *this; }
+
+    // The category of messages logged without one; its name is "default".
+    static YxLoggingCategory *defaultCategory();
+    // Replaces the rules from the environment and re-applies them to every
+    // existing category (levels not named by any rule go back to the
+    // category's initial state). A null pointer clears the rules.
+    static void setFilterRules(const char *rules);
+
+private:
+    void applyRules();
+
+    const char *m_name;
+    YxMsgType m_enableForLevel;
+    std::atomic<bool> m_debug;
+    std::atomic<bool> m_info;
+    std::atomic<bool> m_warning;
+    std::atomic<bool> m_critical;
+};
+
+#define YX_DECLARE_LOGGING_CATEGORY(name) \
+    extern const YxLoggingCategory &name();
+
+#define YX_LOGGING_CATEGORY(name, ...) \
+    const YxLoggingCategory &name() \
+    { \
+        static const YxLoggingCategory category(__VA_ARGS__); \
+        return category; \
+    }
+
+// A stream that builds one message. Items are separated by single spaces
+// (unless nospace()), strings are quoted with escapes (unless noquote()).
+// Copies share one stream; the message is delivered when the last copy goes
+// away. YxDebug(&string) appends the text to a string instead of logging it.
+class YX_CORE_EXPORT YxDebug
+{
+public:
+    explicit YxDebug(YxMsgType type);
+    explicit YxDebug(YxString *target);
+    YxDebug(const YxDebug &other) noexcept;
+    YxDebug &operator=(const YxDebug &other) noexcept;
+    ~YxDebug();
+
+    YxDebug &space();      // separate items again (and write a space now)
+    YxDebug &nospace();    // no separator between items from now on
+    YxDebug &maybeSpace(); // write the separator if spacing is on
+    YxDebug &quote();
+    YxDebug &noquote();
+    bool autoInsertSpaces() const;
+    void setAutoInsertSpaces(bool enable);
+    bool quoteStrings() const;
+    void setQuoteStrings(bool enable);
+
+    YxDebug &operator<<(bool b);
+    YxDebug &operator<<(char c);
+    YxDebug &operator<<(signed char n);
+    YxDebug &operator<<(unsigned char n);
+    YxDebug &operator<<(char16_t c);
+    YxDebug &operator<<(char32_t c);
+    YxDebug &operator<<(short n);
+    YxDebug &operator<<(unsigned short n);
+    YxDebug &operator<<(int n);
+    YxDebug &operator<<(unsigned int n);
+    YxDebug &operator<<(long n);
+    YxDebug &operator<<(unsigned long n);
+    YxDebug &operator<<(long long n);
+    YxDebug &operator<<(unsigned long long n);
+    YxDebug &operator<<(float f);
+    YxDebug &operator<<(double d);
+    YxDebug &operator<<(long double d);
+    YxDebug &operator<<(const char *text); // UTF-8, never quoted
+    YxDebug &operator<<(const char16_t *text);
+    YxDebug &operator<<(const YxString &text);
+    YxDebug &operator<<(const YxStringView &text);
+    YxDebug &operator<<(const YxLatin1String &text);
+    YxDebug &operator<<(const YxByteArray &bytes);
+    YxDebug &operator<<(const YxChar &c);
+    YxDebug &operator<<(const void *pointer); // 0x...
+    YxDebug &operator<<(decltype(nullptr));
+
+    // Raw access for operator<< of other types: text written as it stands
+    // (UTF-8), without separator or quoting. Follow with maybeSpace().
+    YxDebug &writeRaw(const char *utf8, yxsizetype size = -1);
+
+private:
+    friend class YxMessageLogger;
+    friend class YxDebugStateSaver;
+    struct Stream;
+    YxDebug(YxMsgType type, const YxMessageLogContext &context, bool enabled);
+    void putQuoted(const char *utf8, yxsizetype size, char quote);
+    Stream *stream;
+};
+
+// Restores spacing and quoting of a stream when it goes out of scope, for
+// operator<< implementations that switch them temporarily.
+class YX_CORE_EXPORT YxDebugStateSaver
+{
+public:
+    explicit YxDebugStateSaver(YxDebug &debug);
+    ~YxDebugStateSaver();
+    YX_DISABLE_COPY_MOVE(YxDebugStateSaver)
+
+private:
+    YxDebug &m_debug;
+    bool m_space;
+    bool m_quote;
+};
+
+// Produces messages with a fixed context; the yxDebug() family of macros
+// creates one per call site.
+class YX_CORE_EXPORT YxMessageLogger
+{
+public:
+    constexpr YxMessageLogger() noexcept = default;
+    constexpr YxMessageLogger(const char *file, int line, const char *function,
+                              const char *category = "default") noexcept
+        : m_context(file, line, function, category)
+    {
+    }
+
+    void debug(const char *format, ...) const YX_PRINTF_LIKE(2, 3);
+    void info(const char *format, ...) const YX_PRINTF_LIKE(2, 3);
+    void warning(const char *format, ...) const YX_PRINTF_LIKE(2, 3);
+    void critical(const char *format, ...) const YX_PRINTF_LIKE(2, 3);
+    YX_NORETURN void fatal(const char *format, ...) const noexcept YX_PRINTF_LIKE(2, 3);
+
+    // Category forms: a disabled level does not even format.
+    void debug(const YxLoggingCategory &category, const char *format, ...) const YX_PRINTF_LIKE(3, 4);
+    void info(const YxLoggingCategory &category, const char *format, ...) const YX_PRINTF_LIKE(3, 4);
+    void warning(const YxLoggingCategory &category, const char *format, ...) const
+        YX_PRINTF_LIKE(3, 4);
+    void critical(const YxLoggingCategory &category, const char *format, ...) const
+        YX_PRINTF_LIKE(3, 4);
+    YX_NORETURN void fatal(const YxLoggingCategory &category, const char *format, ...) const noexcept
+        YX_PRINTF_LIKE(3, 4);
+
+    // Stream forms. A stream whose level is disabled collects but drops its
+    // text. A fatal stream aborts once its message is delivered.
+    YxDebug debug() const;
+    YxDebug info() const;
+    YxDebug warning() const;
+    YxDebug critical() const;
+    YxDebug fatal() const;
+    YxDebug debug(const YxLoggingCategory &category) const;
+    YxDebug info(const YxLoggingCategory &category) const;
+    YxDebug warning(const YxLoggingCategory &category) const;
+    YxDebug critical(const YxLoggingCategory &category) const;
+
+    const YxMessageLogContext &context() const noexcept { return m_context; }
+
+private:
+    void logv(YxMsgType type, const char *format, va_list ap) const;
+    YxDebug stream(YxMsgType type, const YxLoggingCategory &category) const;
+
+    YxMessageLogContext m_context;
+};
+
+#define YX_MESSAGELOGGER_CONTEXT __FILE__, __LINE__, __func__
+
+#define yxDebug YxMessageLogger(YX_MESSAGELOGGER_CONTEXT).debug
+#define yxInfo YxMessageLogger(YX_MESSAGELOGGER_CONTEXT).info
+#define yxWarning YxMessageLogger(YX_MESSAGELOGGER_CONTEXT).warning
+#define yxCritical YxMessageLogger(YX_MESSAGELOGGER_CONTEXT).critical
+#define yxFatal YxMessageLogger(YX_MESSAGELOGGER_CONTEXT).fatal
+
+// yxCDebug(cat) << ... and yxCDebug(cat, "fmt", ...): cat is a category or
+// the accessor function of YX_LOGGING_CATEGORY. Nothing after the macro is
+// evaluated when the level is disabled.
+#define YX_LOGGING_CATEGORY_IMPL(category, level, enabledCheck) \
+    for (bool yxCategoryEnabled = (category)().enabledCheck(); yxCategoryEnabled; \
+         yxCategoryEnabled = false) \
+        YxMessageLogger(YX_MESSAGELOGGER_CONTEXT, (category)().categoryName()).level
+
+#define yxCDebug(category, ...) \
+    YX_LOGGING_CATEGORY_IMPL(category, debug, isDebugEnabled)(__VA_ARGS__)
+#define yxCInfo(category, ...) \
+    YX_LOGGING_CATEGORY_IMPL(category, info, isInfoEnabled)(__VA_ARGS__)
+#define yxCWarning(category, ...) \
+    YX_LOGGING_CATEGORY_IMPL(category, warning, isWarningEnabled)(__VA_ARGS__)
+#define yxCCritical(category, ...) \
+    YX_LOGGING_CATEGORY_IMPL(category, critical, isCriticalEnabled)(__VA_ARGS__)
+
+#endif // YXLOGGING_H

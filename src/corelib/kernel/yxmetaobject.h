@@ -1,0 +1,374 @@
+// yxmetaobject.h - reflection of YX_OBJECT and YX_GADGET classes.
+//
+// The generator (yxmeta) writes one constant YxMetaObject per reflected
+// class: the class name, the superclass's meta-object, the signals, slots
+// and invokable methods, the reflected enums, and a dispatch function that
+// calls a method by index with an array of argument pointers. Method indexes
+// are absolute: 0 is the first method of the root class, a class's own
+// methods start at methodOffset().
+//
+// Looking a method up by signature (indexOfMethod("parse(int)")) goes
+// through a hash table built once per meta-object on first use.
+#ifndef YXMETAOBJECT_H
+#define YXMETAOBJECT_H
+
+#include "yxglobal.h"
+#include "yxnamespace.h"
+#include "yxobjectdefs.h"
+#include "yxmetatype.h"
+#include "yxbytearray.h"
+#include "yxlist.h"
+
+#include <atomic>
+#include <type_traits>
+#include <utility>
+
+class YxMetaMethod;
+class YxMetaEnum;
+
+// An argument for invokeMethod / YxMetaMethod::invoke. The value is
+// borrowed: it must live until the call returns (queued calls copy it).
+class YxGenericArgument
+{
+public:
+    constexpr YxGenericArgument() noexcept = default;
+    constexpr YxGenericArgument(int typeId, const char *typeName, const void *data) noexcept
+        : m_data(data), m_name(typeName), m_typeId(typeId)
+    {
+    }
+    const void *data() const noexcept { return m_data; }
+    const char *name() const noexcept { return m_name; }
+    int typeId() const noexcept { return m_typeId; }
+
+    template <typename T>
+    static YxGenericArgument of(const std::remove_cv_t<std::remove_reference_t<T>> &value,
+                                const char *typeName = nullptr)
+    {
+        return YxGenericArgument(yxMetaTypeId<T>(), typeName, &value);
+    }
+
+private:
+    const void *m_data = nullptr;
+    const char *m_name = nullptr;
+    int m_typeId = 0;
+};
+
+// Where a method's return value goes: an existing object of the method's
+// return type, assigned to by a direct call.
+class YxGenericReturnArgument
+{
+public:
+    constexpr YxGenericReturnArgument() noexcept = default;
+    constexpr YxGenericReturnArgument(int typeId, const char *typeName, void *data) noexcept
+        : m_data(data), m_name(typeName), m_typeId(typeId)
+    {
+    }
+    void *data() const noexcept { return m_data; }
+    const char *name() const noexcept { return m_name; }
+    int typeId() const noexcept { return m_typeId; }
+
+    template <typename T>
+    static YxGenericReturnArgument of(std::remove_cv_t<std::remove_reference_t<T>> &value,
+                                      const char *typeName = nullptr)
+    {
+        return YxGenericReturnArgument(yxMetaTypeId<T>(), typeName, &value);
+    }
+
+private:
+    void *m_data = nullptr;
+    const char *m_name = nullptr;
+    int m_typeId = 0;
+};
+
+#define YX_ARG(type, value) YxGenericArgument::of<type>(value, #type)
+#define YX_RETURN_ARG(type, value) YxGenericReturnArgument::of<type>(value, #type)
+
+// Generated description of one method. Type ids of -1 are looked up by name
+// on use, so a type registered later is still found.
+struct YxMetaMethodData
+{
+    enum Flags : unsigned {
+        AccessPrivate = 0x0,
+        AccessProtected = 0x1,
+        AccessPublic = 0x2,
+        AccessMask = 0x3,
+        KindMethod = 0x0,
+        KindSignal = 0x4,
+        KindSlot = 0x8,
+        KindConstructor = 0xc,
+        KindMask = 0xc,
+        // An entry for a call that leaves out defaulted trailing parameters.
+        Cloned = 0x10
+    };
+    const char *name;
+    const char *signature;
+    const char *returnTypeName;
+    const char *const *parameterTypeNames;
+    const char *const *parameterNames;
+    const int *parameterTypes;
+    int returnType;
+    int parameterCount;
+    unsigned flags;
+};
+
+struct YxMetaEnumData
+{
+    enum Flags : unsigned { Scoped = 0x1 };
+    const char *name;
+    const char *const *keys;
+    const int *values;
+    int keyCount;
+    unsigned flags;
+};
+
+class YX_CORE_EXPORT YxMetaObject
+{
+public:
+    enum Call { InvokeMetaMethod = 0, IndexOfMethod = 1 };
+    using StaticMetacallFunction = void (*)(YxObject *object, int call, int index, void **args);
+
+    const char *className() const noexcept { return d.className; }
+    const YxMetaObject *superClass() const noexcept { return d.superdata; }
+    bool inherits(const YxMetaObject *other) const noexcept;
+
+    int methodOffset() const noexcept;
+    int methodCount() const noexcept;
+    // An invalid method for an index out of range.
+    YxMetaMethod method(int index) const;
+    // Absolute index of the method with that signature ("name(int,YxString)";
+    // spaces, parameter names and "const T &" are normalised), or -1.
+    int indexOfMethod(const char *signature) const;
+    int indexOfSignal(const char *signature) const;
+    int indexOfSlot(const char *signature) const;
+
+    int enumeratorOffset() const noexcept;
+    int enumeratorCount() const noexcept;
+    YxMetaEnum enumerator(int index) const;
+    int indexOfEnumerator(const char *name) const;
+
+    // The canonical form of a signature or of a type name, as the generator
+    // writes it.
+    static YxByteArray normalizedSignature(const char *signature);
+    static YxByteArray normalizedType(const char *typeName);
+
+    // Calls the method member of obj. member is a name ("setValue"; the
+    // overload whose parameter types match the arguments is chosen) or a full
+    // signature. Arguments are YxGenericArgument (YX_ARG), plain values, or a
+    // first YxGenericReturnArgument (YX_RETURN_ARG) for the result. Returns
+    // whether the call was made (direct) or queued.
+    template <typename... Args>
+    static bool invokeMethod(YxObject *obj, const char *member, Yx::ConnectionType type, Args &&...args);
+    template <typename... Args>
+    static bool invokeMethod(YxObject *obj, const char *member, Args &&...args)
+    {
+        return invokeMethod(obj, member, Yx::AutoConnection, std::forward<Args>(args)...);
+    }
+    static bool invokeMethodImpl(YxObject *obj, const char *member, Yx::ConnectionType type,
+                                 const YxGenericReturnArgument *ret, int argc, const YxGenericArgument *argv);
+
+    // Delivers a signal: called by the generated signal bodies. index is the
+    // signal's index within mo's own methods; argv[0] is the return slot and
+    // argv[1..] point at the arguments.
+    static void activate(YxObject *sender, const YxMetaObject *mo, int localSignalIndex, void **argv);
+
+    // A handle to one connection; copying it does not copy the connection.
+    class YX_CORE_EXPORT Connection
+    {
+    public:
+        Connection() noexcept = default;
+        Connection(const Connection &other) noexcept;
+        Connection(Connection &&other) noexcept : m_d(other.m_d) { other.m_d = nullptr; }
+        Connection &operator=(const Connection &other) noexcept;
+        Connection &operator=(Connection &&other) noexcept;
+        ~Connection();
+        // Whether connect() made a connection (it may have been broken since).
+        explicit operator bool() const noexcept { return m_d != nullptr; }
+        bool isConnected() const noexcept;
+
+    private:
+        friend class YxObject;
+        explicit Connection(void *d) noexcept : m_d(d) {}
+        void *m_d = nullptr;
+    };
+
+    // Written by the generator; not for hand use.
+    struct Data
+    {
+        const YxMetaObject *superdata;
+        const char *className;
+        const YxMetaMethodData *methods;
+        int methodCount;
+        const YxMetaEnumData *enums;
+        int enumCount;
+        StaticMetacallFunction static_metacall;
+    } d;
+    // Signature lookup table, built on first use.
+    mutable std::atomic<void *> lookupTable{nullptr};
+};
+
+class YX_CORE_EXPORT YxMetaMethod
+{
+public:
+    enum Access { Private, Protected, Public };
+    enum MethodType { Method, Signal, Slot, Constructor };
+
+    constexpr YxMetaMethod() noexcept = default;
+
+    bool isValid() const noexcept { return m_data != nullptr; }
+    YxByteArray name() const;
+    YxByteArray methodSignature() const;
+    // The same texts without a copy; they live as long as the program.
+    const char *rawName() const noexcept { return m_data ? m_data->name : nullptr; }
+    const char *rawSignature() const noexcept { return m_data ? m_data->signature : nullptr; }
+    MethodType methodType() const noexcept;
+    Access access() const noexcept;
+    bool isCloned() const noexcept;
+    int parameterCount() const noexcept { return m_data ? m_data->parameterCount : 0; }
+    // Meta type id of parameter index (0 when the type is not registered).
+    int parameterType(int index) const;
+    YxMetaType parameterMetaType(int index) const { return YxMetaType(parameterType(index)); }
+    const char *parameterTypeName(int index) const noexcept;
+    YxList<YxByteArray> parameterTypes() const;
+    YxList<YxByteArray> parameterNames() const;
+    // Meta type id of the result; YxMetaType::Void for void, 0 when unregistered.
+    int returnType() const;
+    const char *typeName() const noexcept { return m_data ? m_data->returnTypeName : nullptr; }
+    int methodIndex() const noexcept;
+    const YxMetaObject *enclosingMetaObject() const noexcept { return m_mobj; }
+
+    // Calls the method on obj: directly, or queued to obj's thread (the
+    // arguments are copied), or as Yx::AutoConnection decides by obj's thread.
+    // Returns false for an invalid method, a null object, arguments that do
+    // not match the parameters, or a queued call with an unregistered type.
+    bool invoke(YxObject *obj, Yx::ConnectionType type = Yx::AutoConnection) const;
+    template <typename... Args>
+    bool invoke(YxObject *obj, Yx::ConnectionType type, Args &&...args) const;
+    bool invokeImpl(YxObject *obj, Yx::ConnectionType type, const YxGenericReturnArgument *ret, int argc,
+                    const YxGenericArgument *argv) const;
+
+    friend bool operator==(const YxMetaMethod &a, const YxMetaMethod &b) noexcept
+    {
+        return a.m_mobj == b.m_mobj && a.m_data == b.m_data;
+    }
+    friend bool operator!=(const YxMetaMethod &a, const YxMetaMethod &b) noexcept { return !(a == b); }
+
+    // The method of an object's class by absolute index, without range checks.
+    static YxMetaMethod fromIndex(const YxMetaObject *mo, int localIndex) noexcept
+    {
+        YxMetaMethod m;
+        m.m_mobj = mo;
+        m.m_data = mo->d.methods + localIndex;
+        return m;
+    }
+
+private:
+    friend class YxMetaObject;
+    const YxMetaObject *m_mobj = nullptr;
+    const YxMetaMethodData *m_data = nullptr;
+};
+
+class YX_CORE_EXPORT YxMetaEnum
+{
+public:
+    constexpr YxMetaEnum() noexcept = default;
+
+    bool isValid() const noexcept { return m_data != nullptr; }
+    const char *name() const noexcept { return m_data ? m_data->name : nullptr; }
+    const YxMetaObject *enclosingMetaObject() const noexcept { return m_mobj; }
+    bool isScoped() const noexcept { return m_data && (m_data->flags & YxMetaEnumData::Scoped); }
+    int keyCount() const noexcept { return m_data ? m_data->keyCount : 0; }
+    const char *key(int index) const noexcept;
+    int value(int index) const noexcept;
+    // Accepts "Key" and the qualified forms "Enum::Key", "Class::Key" and
+    // "Class::Enum::Key". -1 with *ok false when no key matches.
+    int keyToValue(const char *key, bool *ok = nullptr) const;
+    // The first key with that value, or null.
+    const char *valueToKey(int value) const noexcept;
+
+private:
+    friend class YxMetaObject;
+    const YxMetaObject *m_mobj = nullptr;
+    const YxMetaEnumData *m_data = nullptr;
+};
+
+// The meta-enum of a reflected enum type (YX_ENUM), invalid for other types.
+template <typename Enum>
+inline YxMetaEnum yxMetaEnum()
+{
+    using Info = YxMetaTypePrivate::EnumInfo<Enum>;
+    if constexpr (Info::metaObject != nullptr) {
+        const YxMetaObject *mo = Info::metaObject();
+        return mo->enumerator(mo->indexOfEnumerator(Info::name));
+    } else {
+        return YxMetaEnum();
+    }
+}
+
+namespace YxMetaObjectPrivate {
+
+// Turns each argument of invokeMethod into a YxGenericArgument, and picks out
+// a leading return argument.
+struct ArgumentPack
+{
+    const YxGenericReturnArgument *ret = nullptr;
+    const YxGenericArgument *args = nullptr;
+    int count = 0;
+};
+
+inline YxGenericArgument toGenericArgument(const YxGenericArgument &a) noexcept { return a; }
+template <typename T>
+inline YxGenericArgument toGenericArgument(const T &value)
+{
+    static_assert(!std::is_same_v<T, YxGenericReturnArgument>,
+                  "the return argument must come before the other arguments");
+    using U = std::remove_cv_t<std::remove_reference_t<T>>;
+    static_assert(!std::is_array_v<U>, "pass strings as YxString (or YX_ARG(const char *, pointer))");
+    return YxGenericArgument(yxMetaTypeId<U>(), nullptr, &value);
+}
+
+template <typename F, typename... Args>
+inline bool withArguments(F &&call, Args &&...args)
+{
+    if constexpr (sizeof...(Args) == 0) {
+        return call(nullptr, 0, nullptr);
+    } else {
+        const YxGenericArgument list[] = {toGenericArgument(args)...};
+        return call(nullptr, int(sizeof...(Args)), list);
+    }
+}
+
+template <typename F, typename... Args>
+inline bool withArguments(F &&call, YxGenericReturnArgument ret, Args &&...args)
+{
+    if constexpr (sizeof...(Args) == 0) {
+        return call(&ret, 0, nullptr);
+    } else {
+        const YxGenericArgument list[] = {toGenericArgument(args)...};
+        return call(&ret, int(sizeof...(Args)), list);
+    }
+}
+
+} // namespace YxMetaObjectPrivate
+
+template <typename... Args>
+inline bool YxMetaObject::invokeMethod(YxObject *obj, const char *member, Yx::ConnectionType type,
+                                       Args &&...args)
+{
+    return YxMetaObjectPrivate::withArguments(
+        [&](const YxGenericReturnArgument *ret, int argc, const YxGenericArgument *argv) {
+            return invokeMethodImpl(obj, member, type, ret, argc, argv);
+        },
+        std::forward<Args>(args)...);
+}
+
+template <typename... Args>
+inline bool YxMetaMethod::invoke(YxObject *obj, Yx::ConnectionType type, Args &&...args) const
+{
+    return YxMetaObjectPrivate::withArguments(
+        [&](const YxGenericReturnArgument *ret, int argc, const YxGenericArgument *argv) {
+            return invokeImpl(obj, type, ret, argc, argv);
+        },
+        std::forward<Args>(args)...);
+}
+
+#endif // YXMETAOBJECT_H

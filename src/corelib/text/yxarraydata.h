@@ -1,0 +1,50 @@
+// yxarraydata.h - the shared, reference-counted block behind YxString and
+// YxByteArray. The elements follow the header directly and are always
+// followed by one zero element, so the data can be handed to C APIs as is.
+#ifndef YXARRAYDATA_H
+#define YXARRAYDATA_H
+
+#include "yxglobal.h"
+
+#include <atomic>
+
+struct YX_CORE_EXPORT YxArrayData
+{
+    // -1 marks a static block (the shared empty one): never freed, never
+    // written. Otherwise the number of owners.
+    std::atomic<int> ref;
+    yxsizetype size;     // elements in use
+    yxsizetype capacity; // elements that fit, not counting the terminator
+
+    void *data() noexcept { return this + 1; }
+    const void *data() const noexcept { return this + 1; }
+
+    bool isStatic() const noexcept { return ref.load(std::memory_order_relaxed) == -1; }
+    // True while someone else may read the block, so it must be copied first.
+    bool needsDetach() const noexcept { return ref.load(std::memory_order_acquire) != 1; }
+    void addRef() noexcept
+    {
+        if (!isStatic())
+            ref.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Drops one owner; true when the caller must free the block.
+    bool release() noexcept
+    {
+        if (isStatic())
+            return false;
+        return ref.fetch_sub(1, std::memory_order_acq_rel) == 1;
+    }
+
+    // A block with room for capacity elements of elemSize bytes, ref 1,
+    // size 0, the first element zeroed. Aborts on exhaustion.
+    static YxArrayData *allocate(size_t elemSize, yxsizetype capacity);
+    // Grows or shrinks an unshared block in place or by moving it.
+    static YxArrayData *reallocate(YxArrayData *d, size_t elemSize, yxsizetype capacity);
+    static void free(YxArrayData *d) noexcept;
+    // The static empty block (its first element reads as zero).
+    static YxArrayData *sharedEmpty() noexcept;
+    // Capacity to allocate when size must fit: geometric growth.
+    static yxsizetype grownCapacity(yxsizetype current, yxsizetype needed) noexcept;
+};
+
+#endif // YXARRAYDATA_H

@@ -1,0 +1,434 @@
+// yxstring.h - YxString, an implicitly shared UTF-16 string.
+//
+// Copies share one block with an atomic reference count and are detached on
+// the first write, so strings can be passed between threads freely (each
+// thread writing only its own YxString objects). The data is always
+// NUL-terminated. A default-constructed string is null; YxString("") is
+// empty but not null; both compare equal.
+//
+// Encodings:
+// - UTF-8 (fromUtf8, toUtf8, the const char * constructor and comparisons):
+//   malformed input (stray continuation bytes, truncated or overlong
+//   sequences, encoded surrogates, values above U+10FFFF, bytes F5..FF) is
+//   decoded as one U+FFFD per bad sequence and the following valid text is
+//   kept. An unpaired surrogate is encoded as U+FFFD's UTF-8.
+// - Latin-1: every byte is its code point; toLatin1 writes '?' for
+//   characters above U+00FF (a surrogate pair gives a single '?').
+// - Local 8-bit: the encoding of the C library's current LC_CTYPE locale
+//   (nl_langinfo(CODESET)). ISO-8859-1 is handled as Latin-1; UTF-8 and
+//   everything else, including the "C"/"POSIX" locale's ANSI_X3.4-1968, is
+//   treated as UTF-8, because test output is UTF-8 in practice and a lossy
+//   ASCII conversion would mangle it.
+//
+// Number formatting and parsing always use the "C" conventions ('.' as the
+// decimal point), whatever the process locale.
+#ifndef YXSTRING_H
+#define YXSTRING_H
+
+#include "yxarraydata.h"
+#include "yxbytearray.h"
+#include "yxchar.h"
+#include "yxlatin1string.h"
+#include "yxnamespace.h"
+#include "yxstringview.h"
+
+#include <cstdarg>
+#include <type_traits>
+
+class YxRegularExpression;
+class YxRegularExpressionMatch;
+class YxStringList;
+
+class YX_CORE_EXPORT YxString
+{
+    // Arguments the multi-argument arg() accepts: anything that converts to
+    // a string, but not a number (those take the single-argument forms).
+    template <typename A>
+    struct IsStringArg
+        : std::integral_constant<bool, !std::is_arithmetic<A>::value &&
+                                           std::is_convertible<const A &, YxString>::value>
+    {
+    };
+
+public:
+    using value_type = YxChar;
+    using size_type = yxsizetype;
+    using iterator = YxChar *;
+    using const_iterator = const YxChar *;
+
+    YxString() noexcept : d(nullptr) {}
+    // UTF-8 text, NUL-terminated; a null pointer gives a null string.
+    YxString(const char *utf8);
+    YxString(YxLatin1String latin1);
+    YxString(YxChar ch);
+    YxString(const YxChar *unicode, yxsizetype size = -1);
+    YxString(yxsizetype size, YxChar ch);
+    explicit YxString(YxStringView view);
+    YxString(const YxString &other) noexcept : d(other.d)
+    {
+        if (d)
+            d->addRef();
+    }
+    YxString(YxString &&other) noexcept : d(other.d) { other.d = nullptr; }
+    ~YxString() { releaseData(); }
+    YxString &operator=(const YxString &other) noexcept;
+    YxString &operator=(YxString &&other) noexcept
+    {
+        YxArrayData *old = d;
+        d = other.d;
+        other.d = old;
+        return *this;
+    }
+    YxString &operator=(YxChar ch);
+    YxString &operator=(YxLatin1String latin1);
+    YxString &operator=(const char *utf8);
+    void swap(YxString &other) noexcept
+    {
+        YxArrayData *t = d;
+        d = other.d;
+        other.d = t;
+    }
+
+    static YxString fromUtf8(const char *utf8, yxsizetype size = -1);
+    static YxString fromUtf8(const YxByteArray &utf8);
+    static YxString fromLatin1(const char *latin1, yxsizetype size = -1);
+    static YxString fromLatin1(const YxByteArray &latin1);
+    static YxString fromLocal8Bit(const char *local8Bit, yxsizetype size = -1);
+    static YxString fromLocal8Bit(const YxByteArray &local8Bit);
+    static YxString fromUtf16(const char16_t *unicode, yxsizetype size = -1);
+    // Code points above U+10FFFF and surrogate values become U+FFFD.
+    static YxString fromUcs4(const char32_t *unicode, yxsizetype size = -1);
+    YxByteArray toUtf8() const;
+    YxByteArray toLatin1() const;
+    YxByteArray toLocal8Bit() const;
+    // Unpaired surrogates become U+FFFD.
+    YxList<char32_t> toUcs4() const;
+    // True when the local 8-bit conversions are UTF-8 (see above).
+    static bool localEncodingIsUtf8();
+
+    yxsizetype size() const noexcept { return d ? d->size : 0; }
+    yxsizetype length() const noexcept { return size(); }
+    yxsizetype count() const noexcept { return size(); }
+    bool isEmpty() const noexcept { return size() == 0; }
+    bool isNull() const noexcept { return d == nullptr; }
+    yxsizetype capacity() const noexcept { return d ? d->capacity : 0; }
+
+    // Never null; NUL-terminated.
+    const char16_t *utf16() const noexcept
+    {
+        return d ? static_cast<const char16_t *>(d->data()) : emptyUtf16();
+    }
+    const YxChar *constData() const noexcept { return reinterpret_cast<const YxChar *>(utf16()); }
+    const YxChar *unicode() const noexcept { return constData(); }
+    const YxChar *data() const noexcept { return constData(); }
+    // Writable data (detaches); a null string becomes an empty one.
+    YxChar *data();
+
+    YxChar at(yxsizetype i) const
+    {
+        YX_ASSERT_X(i >= 0 && i < size(), "YxString::at", "index out of range");
+        return YxChar(utf16()[i]);
+    }
+    YxChar operator[](yxsizetype i) const { return at(i); }
+    YxChar &operator[](yxsizetype i);
+    YxChar front() const { return at(0); }
+    YxChar back() const { return at(size() - 1); }
+    YxChar &front() { return (*this)[0]; }
+    YxChar &back() { return (*this)[size() - 1]; }
+
+    iterator begin() { return data(); }
+    iterator end() { return data() + size(); }
+    const_iterator begin() const noexcept { return constData(); }
+    const_iterator end() const noexcept { return constData() + size(); }
+    const_iterator cbegin() const noexcept { return constData(); }
+    const_iterator cend() const noexcept { return constData() + size(); }
+    const_iterator constBegin() const noexcept { return constData(); }
+    const_iterator constEnd() const noexcept { return constData() + size(); }
+
+    void clear() noexcept;
+    void reserve(yxsizetype size);
+    void squeeze();
+    // New characters are NUL by resize(n); resize(n, c) fills with c.
+    void resize(yxsizetype size);
+    void resize(yxsizetype size, YxChar fill);
+    YxString &fill(YxChar ch, yxsizetype size = -1);
+    void truncate(yxsizetype pos);
+    void chop(yxsizetype n);
+
+    YxString &append(YxChar ch);
+    YxString &append(const YxChar *str, yxsizetype len);
+    YxString &append(const YxString &str);
+    YxString &append(YxStringView str);
+    YxString &append(YxLatin1String str);
+    YxString &append(const char *utf8);
+    YxString &append(const YxByteArray &utf8);
+    YxString &prepend(YxChar ch);
+    YxString &prepend(const YxChar *str, yxsizetype len);
+    YxString &prepend(const YxString &str);
+    YxString &prepend(YxStringView str);
+    YxString &prepend(YxLatin1String str);
+    YxString &prepend(const char *utf8);
+    YxString &prepend(const YxByteArray &utf8);
+    // Inserting past the end pads with spaces up to pos.
+    YxString &insert(yxsizetype pos, YxChar ch);
+    YxString &insert(yxsizetype pos, const YxChar *str, yxsizetype len);
+    YxString &insert(yxsizetype pos, const YxString &str);
+    YxString &insert(yxsizetype pos, YxStringView str);
+    YxString &insert(yxsizetype pos, YxLatin1String str);
+    YxString &insert(yxsizetype pos, const char *utf8);
+    YxString &remove(yxsizetype pos, yxsizetype len);
+    YxString &remove(YxChar ch, Yx::CaseSensitivity cs = Yx::CaseSensitive);
+    YxString &remove(const YxString &str, Yx::CaseSensitivity cs = Yx::CaseSensitive);
+    YxString &remove(YxLatin1String str, Yx::CaseSensitivity cs = Yx::CaseSensitive);
+    YxString &remove(const YxRegularExpression &re);
+    YxString &removeAt(yxsizetype pos) { return remove(pos, 1); }
+    YxString &replace(yxsizetype pos, yxsizetype len, const YxString &after);
+    YxString &replace(yxsizetype pos, yxsizetype len, YxChar after);
+    YxString &replace(yxsizetype pos, yxsizetype len, const YxChar *after, yxsizetype alen);
+    YxString &replace(YxChar before, YxChar after, Yx::CaseSensitivity cs = Yx::CaseSensitive);
+    YxString &replace(YxChar before, const YxString &after, Yx::CaseSensitivity cs = Yx::CaseSensitive);
+    YxString &replace(const YxString &before, const YxString &after,
+                      Yx::CaseSensitivity cs = Yx::CaseSensitive);
+    YxString &replace(YxLatin1String before, YxLatin1String after,
+                      Yx::CaseSensitivity cs = Yx::CaseSensitive);
+    // In after, \1 .. \99 stand for the captured groups of each match.
+    YxString &replace(const YxRegularExpression &re, const YxString &after);
+
+    // Out-of-range positions and lengths are clamped, never asserted.
+    YxString mid(yxsizetype pos, yxsizetype len = -1) const;
+    YxString left(yxsizetype len) const;
+    YxString right(yxsizetype len) const;
+    YxString first(yxsizetype n) const { return left(n); }
+    YxString last(yxsizetype n) const { return right(n); }
+    YxString sliced(yxsizetype pos, yxsizetype n = -1) const { return mid(pos, n); }
+    YxString chopped(yxsizetype len) const { return left(size() - len); }
+
+    // from < 0 counts from the end. -1 when not found.
+    yxsizetype indexOf(YxChar ch, yxsizetype from = 0, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    yxsizetype indexOf(const YxString &str, yxsizetype from = 0, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    yxsizetype indexOf(YxStringView str, yxsizetype from = 0, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    yxsizetype indexOf(YxLatin1String str, yxsizetype from = 0, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    yxsizetype indexOf(const YxRegularExpression &re, yxsizetype from = 0,
+                       YxRegularExpressionMatch *match = nullptr) const;
+    yxsizetype lastIndexOf(YxChar ch, yxsizetype from = -1, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    yxsizetype lastIndexOf(const YxString &str, yxsizetype from = -1,
+                           Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    yxsizetype lastIndexOf(YxStringView str, yxsizetype from = -1,
+                           Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    yxsizetype lastIndexOf(YxLatin1String str, yxsizetype from = -1,
+                           Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    bool contains(YxChar ch, Yx::CaseSensitivity cs = Yx::CaseSensitive) const { return indexOf(ch, 0, cs) >= 0; }
+    bool contains(const YxString &str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const { return indexOf(str, 0, cs) >= 0; }
+    bool contains(YxStringView str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const { return indexOf(str, 0, cs) >= 0; }
+    bool contains(YxLatin1String str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const { return indexOf(str, 0, cs) >= 0; }
+    bool contains(const YxRegularExpression &re, YxRegularExpressionMatch *match = nullptr) const
+    {
+        return indexOf(re, 0, match) >= 0;
+    }
+    // Overlapping occurrences are counted.
+    yxsizetype count(YxChar ch, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    yxsizetype count(const YxString &str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    yxsizetype count(YxStringView str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    yxsizetype count(YxLatin1String str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    bool startsWith(YxChar ch, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    bool startsWith(const YxString &str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    bool startsWith(YxStringView str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    bool startsWith(YxLatin1String str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    bool endsWith(YxChar ch, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    bool endsWith(const YxString &str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    bool endsWith(YxStringView str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    bool endsWith(YxLatin1String str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+
+    // Negative, zero or positive: UTF-16 code unit order (case folded for
+    // CaseInsensitive), a prefix before the longer text.
+    int compare(const YxString &other, Yx::CaseSensitivity cs = Yx::CaseSensitive) const noexcept;
+    int compare(YxStringView other, Yx::CaseSensitivity cs = Yx::CaseSensitive) const noexcept;
+    int compare(YxLatin1String other, Yx::CaseSensitivity cs = Yx::CaseSensitive) const noexcept;
+    static int compare(const YxString &a, const YxString &b,
+                       Yx::CaseSensitivity cs = Yx::CaseSensitive) noexcept
+    {
+        return a.compare(b, cs);
+    }
+
+    YxString toUpper() const;
+    YxString toLower() const;
+    YxString toCaseFolded() const;
+    bool isUpper() const;
+    bool isLower() const;
+    YxString trimmed() const;
+    YxString simplified() const;
+    YxString repeated(yxsizetype times) const;
+    YxString leftJustified(yxsizetype width, YxChar fill = YxChar::Space, bool truncate = false) const;
+    YxString rightJustified(yxsizetype width, YxChar fill = YxChar::Space, bool truncate = false) const;
+
+    YxStringList split(const YxString &sep, Yx::SplitBehaviorFlags behavior = Yx::KeepEmptyParts,
+                       Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    YxStringList split(YxChar sep, Yx::SplitBehaviorFlags behavior = Yx::KeepEmptyParts,
+                       Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    YxStringList split(const YxRegularExpression &sep,
+                       Yx::SplitBehaviorFlags behavior = Yx::KeepEmptyParts) const;
+
+    // Replaces every occurrence of the lowest-numbered place marker %1..%99
+    // in this string with the argument. "%10" is marker 10, never "%1"
+    // followed by '0'. With no marker left the string is returned unchanged.
+    // fieldWidth > 0 pads on the left (right-aligns), < 0 on the right.
+    YxString arg(const YxString &a, int fieldWidth = 0, YxChar fill = YxChar::Space) const;
+    YxString arg(YxStringView a, int fieldWidth = 0, YxChar fill = YxChar::Space) const;
+    YxString arg(YxLatin1String a, int fieldWidth = 0, YxChar fill = YxChar::Space) const;
+    YxString arg(const char *utf8, int fieldWidth = 0, YxChar fill = YxChar::Space) const;
+    YxString arg(YxChar a, int fieldWidth = 0, YxChar fill = YxChar::Space) const;
+    YxString arg(char a, int fieldWidth = 0, YxChar fill = YxChar::Space) const;
+    // Numbers: base 2..36 (lower-case digits). A '0' fill goes between the
+    // sign and the digits.
+    YxString arg(int a, int fieldWidth = 0, int base = 10, YxChar fill = YxChar::Space) const;
+    YxString arg(unsigned int a, int fieldWidth = 0, int base = 10, YxChar fill = YxChar::Space) const;
+    YxString arg(long a, int fieldWidth = 0, int base = 10, YxChar fill = YxChar::Space) const;
+    YxString arg(unsigned long a, int fieldWidth = 0, int base = 10, YxChar fill = YxChar::Space) const;
+    YxString arg(long long a, int fieldWidth = 0, int base = 10, YxChar fill = YxChar::Space) const;
+    YxString arg(unsigned long long a, int fieldWidth = 0, int base = 10, YxChar fill = YxChar::Space) const;
+    YxString arg(short a, int fieldWidth = 0, int base = 10, YxChar fill = YxChar::Space) const
+    {
+        return arg(int(a), fieldWidth, base, fill);
+    }
+    YxString arg(unsigned short a, int fieldWidth = 0, int base = 10, YxChar fill = YxChar::Space) const
+    {
+        return arg(unsigned(a), fieldWidth, base, fill);
+    }
+    // format and precision as for number(double); precision -1 means 6.
+    YxString arg(double a, int fieldWidth = 0, char format = 'g', int precision = -1,
+                 YxChar fill = YxChar::Space) const;
+
+    // Several strings at once: the lowest-numbered marker present gets a1,
+    // the next one a2, and so on; markers beyond the arguments stay.
+    template <typename A1, typename A2, typename... Rest,
+              typename = std::enable_if_t<IsStringArg<A1>::value && IsStringArg<A2>::value &&
+                                          (IsStringArg<Rest>::value && ...)>>
+    YxString arg(const A1 &a1, const A2 &a2, const Rest &...rest) const
+    {
+        const YxString args[] = {YxString(a1), YxString(a2), YxString(rest)...};
+        return multiArg(yxsizetype(2 + sizeof...(Rest)), args);
+    }
+
+    // Bases 2..36; a negative value prints as '-' and its magnitude.
+    static YxString number(int n, int base = 10);
+    static YxString number(unsigned int n, int base = 10);
+    static YxString number(long n, int base = 10);
+    static YxString number(unsigned long n, int base = 10);
+    static YxString number(long long n, int base = 10);
+    static YxString number(unsigned long long n, int base = 10);
+    // format 'e', 'E', 'f', 'g', 'G' as for printf (infinity "inf",
+    // NaN "nan"); a negative precision means the shortest text that reads
+    // back as the same double.
+    static YxString number(double n, char format = 'g', int precision = 6);
+    YxString &setNum(int n, int base = 10) { return *this = number(n, base); }
+    YxString &setNum(unsigned int n, int base = 10) { return *this = number(n, base); }
+    YxString &setNum(long n, int base = 10) { return *this = number(n, base); }
+    YxString &setNum(unsigned long n, int base = 10) { return *this = number(n, base); }
+    YxString &setNum(long long n, int base = 10) { return *this = number(n, base); }
+    YxString &setNum(unsigned long long n, int base = 10) { return *this = number(n, base); }
+    YxString &setNum(double n, char format = 'g', int precision = 6)
+    {
+        return *this = number(n, format, precision);
+    }
+
+    // printf formatting; %s arguments are UTF-8.
+    static YxString asprintf(const char *format, ...) YX_PRINTF_LIKE(1, 2);
+    static YxString vasprintf(const char *format, va_list ap) YX_PRINTF_LIKE(1, 0);
+
+    // Whole-text conversions; surrounding whitespace is allowed. base 0
+    // detects "0x" (hex) and a leading "0" (octal). On failure 0 is returned
+    // and *ok is set to false.
+    short toShort(bool *ok = nullptr, int base = 10) const;
+    unsigned short toUShort(bool *ok = nullptr, int base = 10) const;
+    int toInt(bool *ok = nullptr, int base = 10) const;
+    unsigned int toUInt(bool *ok = nullptr, int base = 10) const;
+    long toLong(bool *ok = nullptr, int base = 10) const;
+    unsigned long toULong(bool *ok = nullptr, int base = 10) const;
+    long long toLongLong(bool *ok = nullptr, int base = 10) const;
+    unsigned long long toULongLong(bool *ok = nullptr, int base = 10) const;
+    double toDouble(bool *ok = nullptr) const;
+    float toFloat(bool *ok = nullptr) const;
+
+    YxString &operator+=(YxChar ch) { return append(ch); }
+    YxString &operator+=(const YxString &str) { return append(str); }
+    YxString &operator+=(YxStringView str) { return append(str); }
+    YxString &operator+=(YxLatin1String str) { return append(str); }
+    YxString &operator+=(const char *utf8) { return append(utf8); }
+    YxString &operator+=(const YxByteArray &utf8) { return append(utf8); }
+
+    bool isDetached() const noexcept { return d && !d->needsDetach(); }
+    bool isSharedWith(const YxString &other) const noexcept { return d == other.d; }
+
+private:
+    static const char16_t *emptyUtf16() noexcept;
+    void releaseData() noexcept
+    {
+        if (d && d->release())
+            YxArrayData::free(d);
+    }
+    void detach(yxsizetype capacity = -1);
+    char16_t *mutableUtf16();
+    YxString multiArg(yxsizetype count, const YxString *args) const;
+    YxString argText(const YxString &text, int fieldWidth, YxChar fill, bool numeric) const;
+
+    YxArrayData *d;
+};
+
+inline YxStringView::YxStringView(const YxString &str) noexcept
+    : m_data(str.isNull() ? nullptr : str.utf16()), m_size(str.size())
+{
+}
+
+YX_CORE_EXPORT bool operator==(const YxString &a, const YxString &b) noexcept;
+YX_CORE_EXPORT bool operator==(const YxString &a, const char *utf8) noexcept;
+YX_CORE_EXPORT bool operator==(const YxString &a, YxLatin1String b) noexcept;
+inline bool operator==(const char *utf8, const YxString &b) noexcept { return b == utf8; }
+inline bool operator==(YxLatin1String a, const YxString &b) noexcept { return b == a; }
+inline bool operator!=(const YxString &a, const YxString &b) noexcept { return !(a == b); }
+inline bool operator!=(const YxString &a, const char *utf8) noexcept { return !(a == utf8); }
+inline bool operator!=(const char *utf8, const YxString &b) noexcept { return !(b == utf8); }
+inline bool operator!=(const YxString &a, YxLatin1String b) noexcept { return !(a == b); }
+inline bool operator!=(YxLatin1String a, const YxString &b) noexcept { return !(b == a); }
+
+YX_CORE_EXPORT int yxCompareUtf8(const YxString &a, const char *utf8) noexcept;
+inline bool operator<(const YxString &a, const YxString &b) noexcept { return a.compare(b) < 0; }
+inline bool operator<=(const YxString &a, const YxString &b) noexcept { return a.compare(b) <= 0; }
+inline bool operator>(const YxString &a, const YxString &b) noexcept { return a.compare(b) > 0; }
+inline bool operator>=(const YxString &a, const YxString &b) noexcept { return a.compare(b) >= 0; }
+inline bool operator<(const YxString &a, const char *b) noexcept { return yxCompareUtf8(a, b) < 0; }
+inline bool operator<=(const YxString &a, const char *b) noexcept { return yxCompareUtf8(a, b) <= 0; }
+inline bool operator>(const YxString &a, const char *b) noexcept { return yxCompareUtf8(a, b) > 0; }
+inline bool operator>=(const YxString &a, const char *b) noexcept { return yxCompareUtf8(a, b) >= 0; }
+inline bool operator<(const char *a, const YxString &b) noexcept { return yxCompareUtf8(b, a) > 0; }
+inline bool operator<=(const char *a, const YxString &b) noexcept { return yxCompareUtf8(b, a) >= 0; }
+inline bool operator>(const char *a, const YxString &b) noexcept { return yxCompareUtf8(b, a) < 0; }
+inline bool operator>=(const char *a, const YxString &b) noexcept { return yxCompareUtf8(b, a) <= 0; }
+inline bool operator<(const YxString &a, YxLatin1String b) noexcept { return a.compare(b) < 0; }
+inline bool operator<=(const YxString &a, YxLatin1String b) noexcept { return a.compare(b) <= 0; }
+inline bool operator>(const YxString &a, YxLatin1String b) noexcept { return a.compare(b) > 0; }
+inline bool operator>=(const YxString &a, YxLatin1String b) noexcept { return a.compare(b) >= 0; }
+inline bool operator<(YxLatin1String a, const YxString &b) noexcept { return b.compare(a) > 0; }
+inline bool operator<=(YxLatin1String a, const YxString &b) noexcept { return b.compare(a) >= 0; }
+inline bool operator>(YxLatin1String a, const YxString &b) noexcept { return b.compare(a) < 0; }
+inline bool operator>=(YxLatin1String a, const YxString &b) noexcept { return b.compare(a) <= 0; }
+
+// The left string is taken by value so that chains (a + b + c) append to
+// one temporary instead of copying at every step.
+inline YxString operator+(YxString a, const YxString &b) { return static_cast<YxString &&>(a.append(b)); }
+inline YxString operator+(YxString a, YxChar b) { return static_cast<YxString &&>(a.append(b)); }
+inline YxString operator+(YxString a, const char *utf8) { return static_cast<YxString &&>(a.append(utf8)); }
+inline YxString operator+(YxString a, YxLatin1String b) { return static_cast<YxString &&>(a.append(b)); }
+inline YxString operator+(YxString a, YxStringView b) { return static_cast<YxString &&>(a.append(b)); }
+inline YxString operator+(YxChar a, const YxString &b) { return YxString(b).prepend(a); }
+inline YxString operator+(const char *utf8, const YxString &b) { return YxString(b).prepend(utf8); }
+inline YxString operator+(YxLatin1String a, const YxString &b) { return YxString(b).prepend(a); }
+
+inline void swap(YxString &a, YxString &b) noexcept { a.swap(b); }
+
+// Hash of the UTF-16 code units, for hash tables; equal strings hash equally
+// (a null and an empty string too), and a YxStringView hashes as its string.
+YX_CORE_EXPORT size_t yxHash(const YxString &key, size_t seed = 0) noexcept;
+
+#include "yxstringlist.h"
+
+#endif // YXSTRING_H

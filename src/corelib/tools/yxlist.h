@@ -1,0 +1,540 @@
+// yxlist.h - YxList<T>, a growable contiguous array with value semantics.
+//
+// Copies are deep (each list owns its elements); moves are cheap. Elements
+// are any copy- or move-constructible type; operations that compare
+// (contains, indexOf, ==, removeAll ...) need operator== only when used.
+// Iterators are plain pointers and stay valid until the list grows or
+// shrinks.
+#ifndef YXLIST_H
+#define YXLIST_H
+
+#include "yxglobal.h"
+
+#include <initializer_list>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+template <typename T>
+class YxList
+{
+public:
+    using value_type = T;
+    using size_type = yxsizetype;
+    using difference_type = yxsizetype;
+    using reference = T &;
+    using const_reference = const T &;
+    using pointer = T *;
+    using const_pointer = const T *;
+    using iterator = T *;
+    using const_iterator = const T *;
+
+    YxList() noexcept = default;
+    YxList(std::initializer_list<T> init)
+    {
+        reserve(yxsizetype(init.size()));
+        for (const T &v : init)
+            new (m_data + m_size++) T(v);
+    }
+    explicit YxList(yxsizetype size)
+    {
+        resize(size);
+    }
+    YxList(yxsizetype size, const T &value)
+    {
+        reserve(size);
+        while (m_size < size)
+            new (m_data + m_size++) T(value);
+    }
+    template <typename InputIt,
+              typename = decltype(*std::declval<InputIt &>(), ++std::declval<InputIt &>(), void())>
+    YxList(InputIt first, InputIt last)
+    {
+        for (; first != last; ++first)
+            append(*first);
+    }
+    YxList(const YxList &other)
+    {
+        reserve(other.m_size);
+        for (yxsizetype i = 0; i < other.m_size; ++i)
+            new (m_data + m_size++) T(other.m_data[i]);
+    }
+    YxList(YxList &&other) noexcept
+        : m_data(other.m_data), m_size(other.m_size), m_capacity(other.m_capacity)
+    {
+        other.m_data = nullptr;
+        other.m_size = other.m_capacity = 0;
+    }
+    ~YxList()
+    {
+        destroyAll();
+        ::operator delete(m_data);
+    }
+    YxList &operator=(const YxList &other)
+    {
+        if (this != &other) {
+            YxList copy(other);
+            swap(copy);
+        }
+        return *this;
+    }
+    YxList &operator=(YxList &&other) noexcept
+    {
+        YxList moved(std::move(other));
+        swap(moved);
+        return *this;
+    }
+    YxList &operator=(std::initializer_list<T> init)
+    {
+        YxList copy(init);
+        swap(copy);
+        return *this;
+    }
+    void swap(YxList &other) noexcept
+    {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+        std::swap(m_capacity, other.m_capacity);
+    }
+
+    yxsizetype size() const noexcept { return m_size; }
+    yxsizetype count() const noexcept { return m_size; }
+    yxsizetype length() const noexcept { return m_size; }
+    yxsizetype capacity() const noexcept { return m_capacity; }
+    bool isEmpty() const noexcept { return m_size == 0; }
+    bool empty() const noexcept { return m_size == 0; }
+
+    void reserve(yxsizetype n)
+    {
+        if (n > m_capacity)
+            reallocate(n);
+    }
+    void squeeze()
+    {
+        if (m_capacity > m_size)
+            reallocate(m_size);
+    }
+    void resize(yxsizetype n)
+    {
+        if (n < 0)
+            n = 0;
+        if (n < m_size) {
+            truncateTo(n);
+            return;
+        }
+        reserve(n);
+        while (m_size < n)
+            new (m_data + m_size++) T();
+    }
+    void resize(yxsizetype n, const T &value)
+    {
+        if (n < 0)
+            n = 0;
+        if (n < m_size) {
+            truncateTo(n);
+            return;
+        }
+        if (n > m_capacity) {
+            T copy(value);
+            reserve(n);
+            while (m_size < n)
+                new (m_data + m_size++) T(copy);
+            return;
+        }
+        while (m_size < n)
+            new (m_data + m_size++) T(value);
+    }
+    void clear() noexcept { destroyAll(); }
+
+    const T &at(yxsizetype i) const
+    {
+        YX_ASSERT_X(i >= 0 && i < m_size, "YxList::at", "index out of range");
+        return m_data[i];
+    }
+    T &operator[](yxsizetype i)
+    {
+        YX_ASSERT_X(i >= 0 && i < m_size, "YxList::operator[]", "index out of range");
+        return m_data[i];
+    }
+    const T &operator[](yxsizetype i) const { return at(i); }
+    T value(yxsizetype i) const { return i >= 0 && i < m_size ? m_data[i] : T(); }
+    T value(yxsizetype i, const T &defaultValue) const
+    {
+        return i >= 0 && i < m_size ? m_data[i] : defaultValue;
+    }
+
+    T &first() { return (*this)[0]; }
+    const T &first() const { return at(0); }
+    T &last() { return (*this)[m_size - 1]; }
+    const T &last() const { return at(m_size - 1); }
+    const T &constFirst() const { return at(0); }
+    const T &constLast() const { return at(m_size - 1); }
+    T &front() { return first(); }
+    const T &front() const { return first(); }
+    T &back() { return last(); }
+    const T &back() const { return last(); }
+    // The first or last n elements (n is clamped to the size).
+    YxList first(yxsizetype n) const { return mid(0, n); }
+    YxList last(yxsizetype n) const { return n >= m_size ? *this : mid(m_size - n); }
+
+    T *data() noexcept { return m_data; }
+    const T *data() const noexcept { return m_data; }
+    const T *constData() const noexcept { return m_data; }
+    iterator begin() noexcept { return m_data; }
+    iterator end() noexcept { return m_data + m_size; }
+    const_iterator begin() const noexcept { return m_data; }
+    const_iterator end() const noexcept { return m_data + m_size; }
+    const_iterator cbegin() const noexcept { return m_data; }
+    const_iterator cend() const noexcept { return m_data + m_size; }
+    const_iterator constBegin() const noexcept { return m_data; }
+    const_iterator constEnd() const noexcept { return m_data + m_size; }
+
+    void append(const T &value)
+    {
+        if (m_size == m_capacity) {
+            // value may live inside this list: copy it before moving storage.
+            T copy(value);
+            grow(m_size + 1);
+            new (m_data + m_size++) T(std::move(copy));
+            return;
+        }
+        new (m_data + m_size++) T(value);
+    }
+    void append(T &&value)
+    {
+        if (m_size == m_capacity) {
+            T moved(std::move(value));
+            grow(m_size + 1);
+            new (m_data + m_size++) T(std::move(moved));
+            return;
+        }
+        new (m_data + m_size++) T(std::move(value));
+    }
+    void append(const YxList &other)
+    {
+        if (&other == this) {
+            YxList copy(other);
+            append(copy);
+            return;
+        }
+        reserveForGrowth(m_size + other.m_size);
+        for (yxsizetype i = 0; i < other.m_size; ++i)
+            new (m_data + m_size++) T(other.m_data[i]);
+    }
+    void append(YxList &&other)
+    {
+        if (&other == this) {
+            append(static_cast<const YxList &>(other));
+            return;
+        }
+        reserveForGrowth(m_size + other.m_size);
+        for (yxsizetype i = 0; i < other.m_size; ++i)
+            new (m_data + m_size++) T(std::move(other.m_data[i]));
+        other.clear();
+    }
+    template <typename... Args>
+    T &emplaceBack(Args &&...args)
+    {
+        if (m_size == m_capacity) {
+            T made(std::forward<Args>(args)...);
+            grow(m_size + 1);
+            new (m_data + m_size) T(std::move(made));
+        } else {
+            new (m_data + m_size) T(std::forward<Args>(args)...);
+        }
+        return m_data[m_size++];
+    }
+    template <typename... Args>
+    T &emplace_back(Args &&...args) { return emplaceBack(std::forward<Args>(args)...); }
+    void push_back(const T &value) { append(value); }
+    void push_back(T &&value) { append(std::move(value)); }
+    void prepend(const T &value) { insert(0, value); }
+    void prepend(T &&value) { insert(0, std::move(value)); }
+    void push_front(const T &value) { insert(0, value); }
+
+    // Inserts before position i (0 <= i <= size()).
+    void insert(yxsizetype i, const T &value)
+    {
+        T copy(value);
+        insert(i, std::move(copy));
+    }
+    void insert(yxsizetype i, T &&value)
+    {
+        YX_ASSERT_X(i >= 0 && i <= m_size, "YxList::insert", "index out of range");
+        if (m_size == m_capacity) {
+            T moved(std::move(value));
+            grow(m_size + 1);
+            openGap(i);
+            new (m_data + i) T(std::move(moved));
+        } else {
+            openGap(i);
+            new (m_data + i) T(std::move(value));
+        }
+        ++m_size;
+    }
+    void insert(yxsizetype i, yxsizetype n, const T &value)
+    {
+        T copy(value);
+        for (yxsizetype k = 0; k < n; ++k)
+            insert(i, copy);
+    }
+    iterator insert(const_iterator before, const T &value)
+    {
+        const yxsizetype i = before - m_data;
+        insert(i, value);
+        return m_data + i;
+    }
+
+    void replace(yxsizetype i, const T &value) { (*this)[i] = value; }
+    void replace(yxsizetype i, T &&value) { (*this)[i] = std::move(value); }
+
+    void remove(yxsizetype i, yxsizetype n = 1)
+    {
+        YX_ASSERT_X(i >= 0 && n >= 0 && i + n <= m_size, "YxList::remove", "index out of range");
+        if (n == 0)
+            return;
+        for (yxsizetype k = i; k + n < m_size; ++k)
+            m_data[k] = std::move(m_data[k + n]);
+        truncateTo(m_size - n);
+    }
+    void removeAt(yxsizetype i) { remove(i, 1); }
+    void removeFirst() { remove(0, 1); }
+    void removeLast() { remove(m_size - 1, 1); }
+    void pop_back() { removeLast(); }
+    void pop_front() { removeFirst(); }
+    iterator erase(const_iterator pos)
+    {
+        const yxsizetype i = pos - m_data;
+        remove(i, 1);
+        return m_data + i;
+    }
+    iterator erase(const_iterator first, const_iterator last)
+    {
+        const yxsizetype i = first - m_data;
+        remove(i, last - first);
+        return m_data + i;
+    }
+    T takeAt(yxsizetype i)
+    {
+        T taken(std::move((*this)[i]));
+        remove(i, 1);
+        return taken;
+    }
+    T takeFirst() { return takeAt(0); }
+    T takeLast() { return takeAt(m_size - 1); }
+
+    template <typename U>
+    bool removeOne(const U &value)
+    {
+        const yxsizetype i = indexOf(value);
+        if (i < 0)
+            return false;
+        removeAt(i);
+        return true;
+    }
+    template <typename U>
+    yxsizetype removeAll(const U &value)
+    {
+        // Compare against a copy: value may be an element of this list.
+        const T probe(value);
+        return removeIf([&probe](const T &e) { return e == probe; });
+    }
+    template <typename Predicate>
+    yxsizetype removeIf(Predicate pred)
+    {
+        yxsizetype kept = 0;
+        for (yxsizetype i = 0; i < m_size; ++i) {
+            if (pred(m_data[i]))
+                continue;
+            if (kept != i)
+                m_data[kept] = std::move(m_data[i]);
+            ++kept;
+        }
+        const yxsizetype removed = m_size - kept;
+        truncateTo(kept);
+        return removed;
+    }
+
+    template <typename U>
+    yxsizetype indexOf(const U &value, yxsizetype from = 0) const
+    {
+        if (from < 0)
+            from = from + m_size < 0 ? 0 : from + m_size;
+        for (yxsizetype i = from; i < m_size; ++i) {
+            if (m_data[i] == value)
+                return i;
+        }
+        return -1;
+    }
+    template <typename U>
+    yxsizetype lastIndexOf(const U &value, yxsizetype from = -1) const
+    {
+        if (from < 0)
+            from += m_size;
+        else if (from >= m_size)
+            from = m_size - 1;
+        for (yxsizetype i = from; i >= 0; --i) {
+            if (m_data[i] == value)
+                return i;
+        }
+        return -1;
+    }
+    template <typename U>
+    bool contains(const U &value) const { return indexOf(value) >= 0; }
+    template <typename U>
+    yxsizetype count(const U &value) const
+    {
+        yxsizetype n = 0;
+        for (yxsizetype i = 0; i < m_size; ++i)
+            n += (m_data[i] == value) ? 1 : 0;
+        return n;
+    }
+    template <typename U>
+    bool startsWith(const U &value) const { return m_size > 0 && m_data[0] == value; }
+    template <typename U>
+    bool endsWith(const U &value) const { return m_size > 0 && m_data[m_size - 1] == value; }
+
+    // Elements from pos on, at most len of them (len -1: all). Out-of-range
+    // requests are clamped, never asserted: they give a shorter list.
+    YxList mid(yxsizetype pos, yxsizetype len = -1) const
+    {
+        if (pos < 0) {
+            if (len >= 0)
+                len += pos;
+            pos = 0;
+        }
+        if (pos >= m_size || len == 0 || (len < 0 && len != -1))
+            return YxList();
+        if (len == -1 || len > m_size - pos)
+            len = m_size - pos;
+        YxList result;
+        result.reserve(len);
+        for (yxsizetype i = 0; i < len; ++i)
+            new (result.m_data + result.m_size++) T(m_data[pos + i]);
+        return result;
+    }
+    YxList sliced(yxsizetype pos, yxsizetype len = -1) const { return mid(pos, len); }
+
+    void swapItemsAt(yxsizetype i, yxsizetype j)
+    {
+        YX_ASSERT_X(i >= 0 && i < m_size && j >= 0 && j < m_size, "YxList::swapItemsAt",
+                    "index out of range");
+        using std::swap;
+        swap(m_data[i], m_data[j]);
+    }
+    // Moves the element at from so that it ends up at index to.
+    void move(yxsizetype from, yxsizetype to)
+    {
+        YX_ASSERT_X(from >= 0 && from < m_size && to >= 0 && to < m_size, "YxList::move",
+                    "index out of range");
+        if (from == to)
+            return;
+        T moving(std::move(m_data[from]));
+        if (from < to) {
+            for (yxsizetype k = from; k < to; ++k)
+                m_data[k] = std::move(m_data[k + 1]);
+        } else {
+            for (yxsizetype k = from; k > to; --k)
+                m_data[k] = std::move(m_data[k - 1]);
+        }
+        m_data[to] = std::move(moving);
+    }
+    // Assigns value to every element; with size >= 0 the list is resized first.
+    YxList &fill(const T &value, yxsizetype size = -1)
+    {
+        T copy(value);
+        if (size >= 0)
+            resize(size);
+        for (yxsizetype i = 0; i < m_size; ++i)
+            m_data[i] = copy;
+        return *this;
+    }
+
+    YxList &operator<<(const T &value) { append(value); return *this; }
+    YxList &operator<<(T &&value) { append(std::move(value)); return *this; }
+    YxList &operator<<(const YxList &other) { append(other); return *this; }
+    YxList &operator+=(const T &value) { append(value); return *this; }
+    YxList &operator+=(T &&value) { append(std::move(value)); return *this; }
+    YxList &operator+=(const YxList &other) { append(other); return *this; }
+    friend YxList operator+(const YxList &a, const YxList &b)
+    {
+        YxList result;
+        result.reserve(a.m_size + b.m_size);
+        result.append(a);
+        result.append(b);
+        return result;
+    }
+
+    template <typename U = T>
+    friend auto operator==(const YxList &a, const YxList &b)
+        -> decltype(std::declval<const U &>() == std::declval<const U &>(), bool())
+    {
+        if (a.m_size != b.m_size)
+            return false;
+        for (yxsizetype i = 0; i < a.m_size; ++i) {
+            if (!(a.m_data[i] == b.m_data[i]))
+                return false;
+        }
+        return true;
+    }
+    template <typename U = T>
+    friend auto operator!=(const YxList &a, const YxList &b)
+        -> decltype(std::declval<const U &>() == std::declval<const U &>(), bool())
+    {
+        return !(a == b);
+    }
+
+private:
+    void destroyAll() noexcept { truncateTo(0); }
+    void truncateTo(yxsizetype n) noexcept
+    {
+        while (m_size > n)
+            m_data[--m_size].~T();
+    }
+    void reserveForGrowth(yxsizetype needed)
+    {
+        if (needed > m_capacity)
+            grow(needed);
+    }
+    void grow(yxsizetype needed)
+    {
+        yxsizetype cap = m_capacity < 4 ? 4 : m_capacity + m_capacity / 2;
+        if (cap < needed)
+            cap = needed;
+        reallocate(cap);
+    }
+    void reallocate(yxsizetype cap)
+    {
+        T *fresh = cap > 0 ? static_cast<T *>(::operator new(sizeof(T) * size_t(cap))) : nullptr;
+        for (yxsizetype i = 0; i < m_size; ++i) {
+            new (fresh + i) T(std::move_if_noexcept(m_data[i]));
+            m_data[i].~T();
+        }
+        ::operator delete(m_data);
+        m_data = fresh;
+        m_capacity = cap;
+    }
+    // Shifts [i, size) one place up; the slot at i is left unconstructed.
+    // Requires size < capacity.
+    void openGap(yxsizetype i)
+    {
+        if (i == m_size)
+            return;
+        new (m_data + m_size) T(std::move(m_data[m_size - 1]));
+        for (yxsizetype k = m_size - 1; k > i; --k)
+            m_data[k] = std::move(m_data[k - 1]);
+        m_data[i].~T();
+    }
+
+    T *m_data = nullptr;
+    yxsizetype m_size = 0;
+    yxsizetype m_capacity = 0;
+};
+
+template <typename T>
+inline void swap(YxList<T> &a, YxList<T> &b) noexcept
+{
+    a.swap(b);
+}
+
+#endif // YXLIST_H

@@ -1,0 +1,199 @@
+// yxabstracttestlogger.cpp - output stream, character buffer and test
+// identifier shared by every logger.
+#include "yxabstracttestlogger.h"
+
+#include "yxbenchmark.h"
+#include "yxtestresult.h"
+
+#include <yxlist.h>
+#include <yxlogging.h>
+#include <yxstring.h>
+
+#include <string.h>
+
+YxAbstractTestLogger::YxAbstractTestLogger(const char *filename)
+{
+    if (!filename) {
+        stream = stdout;
+        return;
+    }
+    stream = fopen(filename, "wt");
+    if (!stream) {
+        fprintf(stderr, "Unable to open file for logging: %s\n", filename);
+        exit(1);
+    }
+}
+
+YxAbstractTestLogger::~YxAbstractTestLogger()
+{
+    YX_ASSERT(stream);
+    if (stream != stdout)
+        fclose(stream);
+    stream = nullptr;
+}
+
+bool YxAbstractTestLogger::isLoggingToStdout() const
+{
+    return stream == stdout;
+}
+
+void YxAbstractTestLogger::filterUnprintable(char *str) const
+{
+    for (unsigned char *p = reinterpret_cast<unsigned char *>(str); *p; ++p) {
+        const unsigned char c = *p;
+        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7f)
+            *p = '?';
+    }
+}
+
+void YxAbstractTestLogger::outputString(const char *msg)
+{
+    YX_ASSERT(stream);
+    YX_ASSERT(msg);
+
+    const size_t length = strlen(msg);
+    char *filtered = new char[length + 1];
+    memcpy(filtered, msg, length + 1);
+    filterUnprintable(filtered);
+    fputs(filtered, stream);
+    fflush(stream);
+    delete[] filtered;
+}
+
+void YxAbstractTestLogger::startLogging()
+{
+}
+
+void YxAbstractTestLogger::stopLogging()
+{
+}
+
+void YxAbstractTestLogger::enterTestData(YxTestData *)
+{
+}
+
+void YxAbstractTestLogger::addBenchmarkResults(const YxList<YxBenchmarkResult> &results)
+{
+    for (const YxBenchmarkResult &result : results)
+        addBenchmarkResult(result);
+}
+
+void YxAbstractTestLogger::addMessage(YxMsgType type, const YxMessageLogContext &context,
+                                      const YxString &message)
+{
+    MessageTypes messageType = YxDebug;
+    switch (type) {
+    case YxDebugMsg: messageType = YxDebug; break;
+    case YxInfoMsg: messageType = YxInfo; break;
+    case YxWarningMsg: messageType = YxWarning; break;
+    case YxCriticalMsg: messageType = YxCritical; break;
+    case YxFatalMsg: messageType = YxFatal; break;
+    }
+    // The location reaches the logger only through the message pattern.
+    addMessage(messageType, yxFormatLogMessage(type, context, message), nullptr, 0);
+}
+
+// --- YxTestCharBuffer
+
+bool YxTestCharBuffer::reset(int newSize, bool copy) noexcept
+{
+    if (newSize <= 0 || newSize > MaxSize)
+        return false;
+    char *block;
+    if (buf == staticBuf) {
+        block = static_cast<char *>(malloc(size_t(newSize)));
+        if (!block)
+            return false;
+        if (copy)
+            memcpy(block, staticBuf, size_t(newSize < _size ? newSize : _size));
+        else
+            block[0] = '\0';
+    } else {
+        block = static_cast<char *>(realloc(buf, size_t(newSize)));
+        if (!block)
+            return false;
+        if (!copy)
+            block[0] = '\0';
+    }
+    buf = block;
+    _size = newSize;
+    buf[_size - 1] = '\0';
+    return true;
+}
+
+bool YxTestCharBuffer::resize(int newSize) noexcept
+{
+    return newSize <= _size || reset(newSize, true);
+}
+
+namespace YxTestPrivate {
+
+int printfToBuffer(YxTestCharBuffer *buf, const char *format, ...)
+{
+    int length;
+    for (;;) {
+        va_list ap;
+        va_start(ap, format);
+        length = yxvsnprintf(buf->data(), size_t(buf->size()), format, ap);
+        va_end(ap);
+        if (length >= 0 && length < buf->size())
+            return length;
+        const int doubled = buf->size() * 2;
+        // The last attempt's cut text stays when we cannot grow any more.
+        if (doubled > YxTestCharBuffer::MaxSize || !buf->reset(doubled))
+            return length;
+    }
+}
+
+static int textLength(const YxTestCharBuffer &buffer)
+{
+    if (buffer.size() <= 0 || !buffer.constData())
+        return 0;
+    const void *nul = memchr(buffer.constData(), '\0', size_t(buffer.size()));
+    return nul ? int(static_cast<const char *>(nul) - buffer.constData()) : buffer.size();
+}
+
+bool appendToBuffer(YxTestCharBuffer *buf, const YxTestCharBuffer &more)
+{
+    const int moreLength = textLength(more);
+    if (moreLength == 0)
+        return true;
+    const int length = textLength(*buf);
+    const long long required = (long long)length + moreLength + 1;
+    if (required > YxTestCharBuffer::MaxSize)
+        return false;
+    if (!buf->resize(int(required)))
+        return false;
+    memcpy(buf->data() + length, more.constData(), size_t(moreLength));
+    buf->data()[length + moreLength] = '\0';
+    return true;
+}
+
+void generateTestIdentifier(YxTestCharBuffer *identifier, int parts)
+{
+    const bool withObject = parts & IdObject;
+    const bool withFunction = parts & IdFunction;
+    const bool withTags = parts & IdDataTag;
+
+    const char *function = YxTestResult::currentTestFunction();
+    if (!function)
+        function = "UnknownTestFunc";
+    const char *globalTag = YxTestResult::currentGlobalDataTag();
+    if (!globalTag)
+        globalTag = "";
+    const char *localTag = YxTestResult::currentDataTag();
+    if (!localTag)
+        localTag = "";
+
+    printfToBuffer(identifier, "%s%s%s%s%s%s%s%s",
+                   withObject ? YxTestResult::currentTestObjectName() : "",
+                   withObject && (withFunction || withTags) ? "::" : "",
+                   withFunction ? function : "",
+                   withFunction ? "(" : "",
+                   withTags ? globalTag : "",
+                   withTags && *globalTag && *localTag ? ":" : "",
+                   withTags ? localTag : "",
+                   withFunction ? ")" : "");
+}
+
+} // namespace YxTestPrivate

@@ -1,0 +1,157 @@
+// yxabstracttestlogger.h - the interface every output format implements, the
+// character buffer the loggers format into, and the test identifier.
+//
+// A logger is created by YxTestLog from the command line, receives
+// startLogging once, then per test function enterTestFunction, per data row
+// enterTestData, any number of verdicts, messages and benchmark results,
+// leaveTestFunction, and finally stopLogging; YxTestLog then destroys it,
+// which closes its file. All output of a logger goes through outputString, so
+// every write is filtered for control bytes and flushed at once: the report
+// is complete at any moment, also when the process is about to crash.
+#ifndef YXABSTRACTTESTLOGGER_H
+#define YXABSTRACTTESTLOGGER_H
+
+#include "yxtestglobal.h"
+
+#include <yxlogging.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+class YxString;
+class YxTestData;
+struct YxBenchmarkResult;
+template <typename T> class YxList;
+
+class YX_TEST_EXPORT YxAbstractTestLogger
+{
+public:
+    // The verdict of one test, data row or check; the loggers index their
+    // label tables by these values, so the order is fixed.
+    enum IncidentTypes {
+        Skip = 0,
+        Pass = 1,
+        XFail = 2,
+        Fail = 3,
+        XPass = 4,
+        BPass = 5,
+        BFail = 6,
+        BXPass = 7,
+        BXFail = 8
+    };
+
+    // A message to log: the first five come from the framework's message
+    // system, the last two from the test library itself.
+    enum MessageTypes {
+        YxDebug = 0,
+        YxInfo = 1,
+        YxWarning = 2,
+        YxCritical = 3,
+        YxFatal = 4,
+        Info = 5,
+        Warning = 6
+    };
+
+    // A null file name logs to standard output. A file that cannot be opened
+    // ends the process with status 1 ("Unable to open file for logging").
+    explicit YxAbstractTestLogger(const char *filename);
+    virtual ~YxAbstractTestLogger();
+
+    virtual void startLogging();
+    virtual void stopLogging();
+
+    virtual void enterTestFunction(const char *function) = 0;
+    virtual void leaveTestFunction() = 0;
+
+    virtual void enterTestData(YxTestData *data);
+
+    // description is never null; file is null and line 0 without a location.
+    virtual void addIncident(IncidentTypes type, const char *description, const char *file,
+                             int line) = 0;
+    virtual void addBenchmarkResult(const YxBenchmarkResult &result) = 0;
+    // Default: addBenchmarkResult for each element, in order.
+    virtual void addBenchmarkResults(const YxList<YxBenchmarkResult> &results);
+
+    // A message intercepted from the framework. Default: maps the type, formats
+    // it with the framework's message pattern and hands it to the overload
+    // below without a location. Subclasses that override only the overload
+    // below add `using YxAbstractTestLogger::addMessage;`.
+    virtual void addMessage(YxMsgType type, const YxMessageLogContext &context,
+                            const YxString &message);
+    virtual void addMessage(MessageTypes type, const YxString &message, const char *file = nullptr,
+                            int line = 0) = 0;
+
+    bool isLoggingToStdout() const;
+
+    void outputString(const char *msg);
+
+protected:
+    // Replaces control bytes other than tab and line feed, and DEL, by '?';
+    // bytes from 0x80 up stay, so UTF-8 passes unchanged.
+    void filterUnprintable(char *str) const;
+
+    FILE *stream;
+
+private:
+    YX_DISABLE_COPY_MOVE(YxAbstractTestLogger)
+};
+
+// A growable text buffer with 512 bytes inline, so that ordinary lines are
+// formatted without touching the heap, and a hard limit of 2 MiB.
+struct YX_TEST_EXPORT YxTestCharBuffer
+{
+    enum : int { InitialSize = 512, MaxSize = 0x200000 };
+
+    YxTestCharBuffer() noexcept : _size(InitialSize), buf(staticBuf) { staticBuf[0] = '\0'; }
+    ~YxTestCharBuffer()
+    {
+        if (buf != staticBuf)
+            free(buf);
+    }
+    YX_DISABLE_COPY_MOVE(YxTestCharBuffer)
+
+    char *data() noexcept { return buf; }
+    const char *constData() const noexcept { return buf; }
+    // Capacity in bytes, terminating NUL included.
+    int size() const noexcept { return _size; }
+    void clear() noexcept { buf[0] = '\0'; }
+
+    // Grows to exactly newSize bytes (never above MaxSize), keeping the text
+    // when copy is set. On failure the buffer keeps its block and capacity.
+    bool reset(int newSize, bool copy = false) noexcept;
+    // Grows to at least newSize bytes, keeping the text.
+    bool resize(int newSize) noexcept;
+
+private:
+    int _size;
+    char *buf;
+    char staticBuf[InitialSize];
+};
+
+namespace YxTestPrivate {
+
+// The parts of generateTestIdentifier's text, combined as a mask.
+enum TestIdParts {
+    IdObject = 0x1,   // "Class::"
+    IdFunction = 0x2, // the function name and the parentheses around the tags
+    IdDataTag = 0x4,  // "global:local"
+    IdAll = 0xFFFF
+};
+
+// Formats into buf, growing it up to YxTestCharBuffer::MaxSize; returns the
+// length the last formatting attempt reported (the text is cut when that is
+// not below the capacity).
+YX_TEST_EXPORT int printfToBuffer(YxTestCharBuffer *buf, const char *format, ...)
+    YX_PRINTF_LIKE(2, 3);
+
+// Appends more's text to buf's; false, leaving buf unchanged, when the result
+// would not fit the size limit or memory ran out.
+YX_TEST_EXPORT bool appendToBuffer(YxTestCharBuffer *buf, const YxTestCharBuffer &more);
+
+// Writes Object::function(globalTag:localTag) for the current test position
+// into identifier, replacing its content; parts selects what is included.
+YX_TEST_EXPORT void generateTestIdentifier(YxTestCharBuffer *identifier, int parts = IdAll);
+
+} // namespace YxTestPrivate
+
+#endif // YXABSTRACTTESTLOGGER_H

@@ -1,0 +1,289 @@
+// yxtest.h - the header test programs include.
+//
+// A test is a YxObject subclass whose private slots are the test functions:
+//
+//     class TestParser : public YxObject
+//     {
+//         YX_OBJECT
+//     private YX_SLOTS:
+//         void parse();
+//     };
+//     void TestParser::parse() { YXCOMPARE(parse("1+1"), 2); }
+//     YXTEST_MAIN(TestParser)
+//     #include "tst_parser.yxmeta"
+//
+// The header is kept light on purpose: YxCore classes are only declared
+// here, so a test includes the headers of what it uses itself.
+//
+// Every check evaluates its expressions once, decides inline and calls into
+// the library only when it failed (or when the library asked to see every
+// check, see yxtestinternal.h). A passing check neither allocates nor
+// formats anything. A failed check returns from the test function.
+#ifndef YXTEST_H
+#define YXTEST_H
+
+#include "yxtestglobal.h"
+#include "yxtestinternal.h"
+#include "yxtestcase.h"
+#include "yxtesttostring.h"
+
+namespace YxTest {
+namespace Internal {
+
+template <typename T>
+inline TextProducer producerFor(const T &value) noexcept
+{
+    return TextProducer{&toStringThunk<T>, &value};
+}
+
+template <typename T>
+constexpr bool isPlainInteger = isIntegral<T> && !isSame<RemoveCvT<T>, bool>;
+
+// Integers of different signedness compare by value, not by the usual
+// arithmetic conversions (which would make -1 equal to UINT_MAX).
+template <typename A, typename B>
+constexpr bool cmpEqual(const A &a, const B &b)
+{
+    if constexpr (isPlainInteger<A> && isPlainInteger<B>
+                  && isSigned<A> != isSigned<B>) {
+        if constexpr (isSigned<A>)
+            return a >= 0 && static_cast<unsigned long long>(a) == b;
+        else
+            return b >= 0 && a == static_cast<unsigned long long>(b);
+    } else {
+        return static_cast<bool>(a == b);
+    }
+}
+
+template <typename A, typename B>
+constexpr bool cmpLess(const A &a, const B &b)
+{
+    if constexpr (isPlainInteger<A> && isPlainInteger<B>
+                  && isSigned<A> != isSigned<B>) {
+        if constexpr (isSigned<A>)
+            return a < 0 || static_cast<unsigned long long>(a) < b;
+        else
+            return b >= 0 && a < static_cast<unsigned long long>(b);
+    } else {
+        return static_cast<bool>(a < b);
+    }
+}
+
+template <ComparisonOperation Op, typename A, typename B>
+constexpr bool evaluate(const A &a, const B &b)
+{
+    if constexpr (Op == ComparisonOperation::Equal)
+        return cmpEqual(a, b);
+    else if constexpr (Op == ComparisonOperation::NotEqual)
+        return !cmpEqual(a, b);
+    else if constexpr (Op == ComparisonOperation::LessThan)
+        return cmpLess(a, b);
+    else if constexpr (Op == ComparisonOperation::LessThanOrEqual)
+        return !cmpLess(b, a);
+    else if constexpr (Op == ComparisonOperation::GreaterThan)
+        return cmpLess(b, a);
+    else
+        return !cmpLess(a, b);
+}
+
+// Fuzzy equality: relative for ordinary values, absolute near zero.
+template <typename F>
+inline bool fuzzyCompare(F actual, F expected) noexcept
+{
+    static_assert(isSame<F, float> || isSame<F, double>);
+    constexpr F nullThreshold = isSame<F, float> ? F(0.00001f) : F(1e-12);
+    constexpr F scale = isSame<F, float> ? F(100000.f) : F(1e12);
+    if (expected != expected) // NaN
+        return actual != actual;
+    const F absActual = actual < 0 ? -actual : actual;
+    const F absExpected = expected < 0 ? -expected : expected;
+    if (__builtin_isinf(expected))
+        return __builtin_isinf(actual) && ((actual < 0) == (expected < 0));
+    if (!__builtin_isnormal(expected) || absExpected <= nullThreshold)
+        return absActual <= nullThreshold;
+    F diff = actual - expected;
+    if (diff < 0)
+        diff = -diff;
+    return diff * scale <= (absActual < absExpected ? absActual : absExpected);
+}
+
+template <typename F>
+inline bool compareFloating(const F &t1, const F &t2, const char *actual, const char *expected,
+                            const char *file, int line)
+{
+    const bool ok = fuzzyCompare<F>(t1, t2);
+    if (YX_LIKELY(!checkNeedsLibrary(ok)))
+        return true;
+    return compare_helper(ok,
+                          isSame<F, float>
+                              ? "Compared floats are not the same (fuzzy compare)"
+                              : "Compared doubles are not the same (fuzzy compare)",
+                          producerFor(t1), producerFor(t2), actual, expected, file, line);
+}
+
+template <ComparisonOperation Op, typename A, typename B>
+inline bool compareOp(const A &lhs, const B &rhs, const char *lhsExpr, const char *rhsExpr,
+                      const char *file, int line)
+{
+    const bool ok = evaluate<Op>(lhs, rhs);
+    if (YX_LIKELY(!checkNeedsLibrary(ok)))
+        return true;
+    return reportResult(ok, producerFor(lhs), producerFor(rhs), lhsExpr, rhsExpr, Op, file, line);
+}
+
+inline bool compareCStrings(const char *t1, const char *t2, const char *actual,
+                            const char *expected, const char *file, int line)
+{
+    const bool ok = yxstrcmp(t1, t2) == 0;
+    if (YX_LIKELY(!checkNeedsLibrary(ok)))
+        return true;
+    return compare_string_helper(t1, t2, actual, expected, file, line);
+}
+
+} // namespace Internal
+
+inline bool yxCompare(const float &t1, const float &t2, const char *actual, const char *expected,
+                      const char *file, int line)
+{
+    return Internal::compareFloating<float>(t1, t2, actual, expected, file, line);
+}
+
+inline bool yxCompare(const double &t1, const double &t2, const char *actual,
+                      const char *expected, const char *file, int line)
+{
+    return Internal::compareFloating<double>(t1, t2, actual, expected, file, line);
+}
+
+// C strings compare by content, not by address.
+inline bool yxCompare(const char *t1, const char *t2, const char *actual, const char *expected,
+                      const char *file, int line)
+{
+    return Internal::compareCStrings(t1, t2, actual, expected, file, line);
+}
+inline bool yxCompare(char *t1, char *t2, const char *actual, const char *expected,
+                      const char *file, int line)
+{
+    return Internal::compareCStrings(t1, t2, actual, expected, file, line);
+}
+inline bool yxCompare(const char *t1, char *t2, const char *actual, const char *expected,
+                      const char *file, int line)
+{
+    return Internal::compareCStrings(t1, t2, actual, expected, file, line);
+}
+inline bool yxCompare(char *t1, const char *t2, const char *actual, const char *expected,
+                      const char *file, int line)
+{
+    return Internal::compareCStrings(t1, t2, actual, expected, file, line);
+}
+
+// Everything else compares with ==; two types without a common == do not
+// compile. A floating-point value against another arithmetic type compares
+// fuzzily in the wider floating type.
+template <typename T1, typename T2>
+inline bool yxCompare(const T1 &t1, const T2 &t2, const char *actual, const char *expected,
+                      const char *file, int line)
+{
+    using namespace Internal;
+    if constexpr (isArithmetic<T1> && isArithmetic<T2>
+                  && (isFloatingPoint<T1> || isFloatingPoint<T2>)) {
+        // float only when no double is involved
+        constexpr bool useFloat = (isSame<T1, float> || isIntegral<T1>)
+                && (isSame<T2, float> || isIntegral<T2>);
+        using F = typename Conditional<useFloat, float, double>::Type;
+        const F a = static_cast<F>(t1);
+        const F b = static_cast<F>(t2);
+        return Internal::compareFloating<F>(a, b, actual, expected, file, line);
+    } else {
+        const bool ok = Internal::cmpEqual(t1, t2);
+        if (YX_LIKELY(!Internal::checkNeedsLibrary(ok)))
+            return true;
+        return compare_helper(ok, "Compared values are not the same", Internal::producerFor(t1),
+                              Internal::producerFor(t2), actual, expected, file, line);
+    }
+}
+
+} // namespace YxTest
+
+// Every check is one statement, usable in an unbraced if/else.
+
+#define YXVERIFY(statement) \
+    do { \
+        const bool yx_check_ok_ = static_cast<bool>(statement); \
+        if (YxTest::Internal::checkNeedsLibrary(yx_check_ok_) \
+            && !YxTest::yxVerify(yx_check_ok_, #statement, "", __FILE__, __LINE__)) \
+            return; \
+    } while (false)
+
+// The description is only evaluated when the library needs it.
+#define YXVERIFY2(statement, description) \
+    do { \
+        const bool yx_check_ok_ = static_cast<bool>(statement); \
+        if (YxTest::Internal::checkNeedsLibrary(yx_check_ok_) \
+            && !YxTest::yxVerify(yx_check_ok_, #statement, \
+                                 static_cast<const char *>(description), __FILE__, __LINE__)) \
+            return; \
+    } while (false)
+
+#define YXCOMPARE(actual, expected) \
+    do { \
+        if (!YxTest::yxCompare(actual, expected, #actual, #expected, __FILE__, __LINE__)) \
+            return; \
+    } while (false)
+
+#define YX_TEST_COMPARE_OP_IMPL(lhs, rhs, op) \
+    do { \
+        if (!YxTest::Internal::compareOp<YxTest::ComparisonOperation::op>( \
+                lhs, rhs, #lhs, #rhs, __FILE__, __LINE__)) \
+            return; \
+    } while (false)
+
+#define YXCOMPARE_EQ(computed, baseline) YX_TEST_COMPARE_OP_IMPL(computed, baseline, Equal)
+#define YXCOMPARE_NE(computed, baseline) YX_TEST_COMPARE_OP_IMPL(computed, baseline, NotEqual)
+#define YXCOMPARE_LT(computed, baseline) YX_TEST_COMPARE_OP_IMPL(computed, baseline, LessThan)
+#define YXCOMPARE_LE(computed, baseline) \
+    YX_TEST_COMPARE_OP_IMPL(computed, baseline, LessThanOrEqual)
+#define YXCOMPARE_GT(computed, baseline) YX_TEST_COMPARE_OP_IMPL(computed, baseline, GreaterThan)
+#define YXCOMPARE_GE(computed, baseline) \
+    YX_TEST_COMPARE_OP_IMPL(computed, baseline, GreaterThanOrEqual)
+
+#define YXFAIL(message) \
+    do { \
+        if (!YxTest::yxFail(static_cast<const char *>(message), __FILE__, __LINE__)) \
+            return; \
+    } while (false)
+
+#define YXSKIP(message) \
+    do { \
+        YxTest::yxSkip(static_cast<const char *>(message), __FILE__, __LINE__); \
+        return; \
+    } while (false)
+
+// mode is Abort or Continue; an empty dataIndex applies to every row.
+#define YXEXPECT_FAIL(dataIndex, comment, mode) \
+    do { \
+        if (!YxTest::yxExpectFail(dataIndex, static_cast<const char *>(comment), \
+                                  YxTest::mode, __FILE__, __LINE__)) \
+            return; \
+    } while (false)
+
+#define YXWARN(message) YxTest::yxWarn(static_cast<const char *>(message), __FILE__, __LINE__)
+
+// main() for a test that needs the application object (event loop, posted
+// events): the object is created after the application and destroyed before.
+#define YXTEST_MAIN(TestObject) \
+    int main(int argc, char *argv[]) \
+    { \
+        return YxTest::Internal::runWithApplication( \
+            argc, argv, []() -> YxObject * { return new TestObject; }, \
+            [](YxObject *object) { delete static_cast<TestObject *>(object); }); \
+    }
+
+// main() for a test that runs without an application object.
+#define YXTEST_APPLESS_MAIN(TestObject) \
+    int main(int argc, char *argv[]) \
+    { \
+        TestObject yx_test_object_; \
+        return YxTest::yxExec(&yx_test_object_, argc, argv); \
+    }
+
+#endif // YXTEST_H

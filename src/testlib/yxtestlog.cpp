@@ -1,0 +1,696 @@
+// yxtestlog.cpp - the log dispatcher and the framework message handler.
+#include "yxtestlog.h"
+
+#include "yxabstracttestlogger.h"
+#include "yxbenchmark.h"
+#include "yxplaintestlogger.h"
+#include "yxtestinternal.h"
+#include "yxtestresult.h"
+
+#include <yxelapsedtimer.h>
+#include <yxlist.h>
+#include <yxlogging.h>
+#include <yxmetaobject.h>
+#include <yxmetatype.h>
+#include <yxregularexpression.h>
+#include <yxstring.h>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+
+// An exact text or a regular expression, as declared by the test.
+struct MessagePattern
+{
+    explicit MessagePattern(const YxString &text) : text(text) { }
+    explicit MessagePattern(const YxRegularExpression &expression)
+        : regex(new YxRegularExpression(expression))
+    {
+    }
+    MessagePattern(MessagePattern &&other) noexcept : text(other.text), regex(other.regex)
+    {
+        other.regex = nullptr;
+    }
+    MessagePattern(const MessagePattern &) = delete;
+    MessagePattern &operator=(const MessagePattern &) = delete;
+    ~MessagePattern() { delete regex; }
+
+    bool matchesAnywhere(const YxString &message) const
+    {
+        return regex->match(message).hasMatch();
+    }
+
+    YxString text;
+    YxRegularExpression *regex = nullptr;
+};
+
+struct ExpectedMessage
+{
+    ExpectedMessage(YxMsgType type, MessagePattern &&pattern)
+        : type(type), pattern(static_cast<MessagePattern &&>(pattern))
+    {
+    }
+
+    // An expected text that ends with one space also absorbs the message
+    // without it: message texts lose their trailing space in some streams.
+    bool matches(YxMsgType messageType, const YxString &message) const
+    {
+        if (messageType != type)
+            return false;
+        if (pattern.regex)
+            return pattern.matchesAnywhere(message);
+        if (message == pattern.text)
+            return true;
+        const YxString &text = pattern.text;
+        return text.size() == message.size() + 1 && text.endsWith(YxLatin1String(" "))
+            && text.startsWith(message);
+    }
+
+    YxMsgType type;
+    MessagePattern pattern;
+    ExpectedMessage *next = nullptr;
+};
+
+enum TestState { Unresolved, Passed, Skipped, Blacklisted, Failed };
+
+// The loggers and everything that is changed together with a call into them
+// (counters, the row's state) live under one recursive lock: a message from
+// another thread is written as a whole line, never inside another one.
+struct Dispatcher
+{
+    std::recursive_mutex lock;
+    std::vector<YxAbstractTestLogger *> loggers;
+
+    int passes = 0;
+    int fails = 0;
+    int skips = 0;
+    int blacklists = 0;
+    TestState state = Unresolved;
+
+    ~Dispatcher()
+    {
+        for (YxAbstractTestLogger *logger : loggers)
+            delete logger;
+    }
+};
+
+Dispatcher &dispatcher()
+{
+    static Dispatcher instance;
+    return instance;
+}
+
+// Declarations of the running row; matched from whichever thread logs.
+struct Expectations
+{
+    std::mutex lock;
+    ExpectedMessage *head = nullptr;
+    std::vector<MessagePattern> failOnWarnings;
+
+    ~Expectations() { clear(); }
+    void clear()
+    {
+        while (head) {
+            ExpectedMessage *next = head->next;
+            delete head;
+            head = next;
+        }
+    }
+    void append(ExpectedMessage *entry)
+    {
+        ExpectedMessage **link = &head;
+        while (*link)
+            link = &(*link)->next;
+        *link = entry;
+    }
+};
+
+Expectations &expectations()
+{
+    static Expectations instance;
+    return instance;
+}
+
+int verbosity = 0;
+int maxWarnings = 2002;
+bool installedCoverage = true;
+
+std::atomic<int> messageBudget{0};
+std::once_flag messageBudgetOnce;
+
+YxMessageHandler previousHandler = nullptr;
+
+YxElapsedTimer totalTimer;
+YxElapsedTimer functionTimer;
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+template <typename Call>
+void forEachLogger(Call &&call)
+{
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    for (YxAbstractTestLogger *logger : d.loggers)
+        call(logger);
+}
+
+void addIncident(YxAbstractTestLogger::IncidentTypes type, const char *message, const char *file,
+                 int line)
+{
+    for (YxAbstractTestLogger *logger : dispatcher().loggers)
+        logger->addIncident(type, message, file, line);
+}
+
+void addMessageToLoggers(YxAbstractTestLogger::MessageTypes type, const YxString &message,
+                         const char *file, int line)
+{
+    forEachLogger([&](YxAbstractTestLogger *logger) { logger->addMessage(type, message, file, line); });
+}
+
+// One line per output format: a mode whose logger is not built yet returns
+// null and is refused by the caller.
+YxAbstractTestLogger *createLogger(YxTestLog::LogMode mode, const char *filename)
+{
+    switch (mode) {
+    case YxTestLog::Plain: return new YxPlainTestLogger(filename);
+    case YxTestLog::XML: return nullptr;
+    case YxTestLog::LightXML: return nullptr;
+    case YxTestLog::JUnitXML: return nullptr;
+    case YxTestLog::CSV: return nullptr;
+    case YxTestLog::TeamCity: return nullptr;
+    case YxTestLog::TAP: return nullptr;
+    }
+    return nullptr;
+}
+
+const char *logModeName(YxTestLog::LogMode mode)
+{
+    const YxMetaObject &mo = YxTestLog::staticMetaObject;
+    const YxMetaEnum logModes = mo.enumerator(mo.indexOfEnumerator("LogMode"));
+    const char *key = logModes.valueToKey(int(mode));
+    return key ? key : "?";
+}
+
+void setCheckReportBit(unsigned int bit, bool on)
+{
+    if (on)
+        __atomic_fetch_or(&YxTest::Internal::checkReportMask, bit, __ATOMIC_RELAXED);
+    else
+        __atomic_fetch_and(&YxTest::Internal::checkReportMask, ~bit, __ATOMIC_RELAXED);
+}
+
+bool matchesFailOnWarning(const YxString &message)
+{
+    Expectations &e = expectations();
+    std::lock_guard<std::mutex> guard(e.lock);
+    for (const MessagePattern &pattern : e.failOnWarnings) {
+        if (pattern.regex ? pattern.matchesAnywhere(message) : message == pattern.text)
+            return true;
+    }
+    return false;
+}
+
+// Consumes the first expectation the message satisfies.
+bool absorbExpectedMessage(YxMsgType type, const YxString &message)
+{
+    Expectations &e = expectations();
+    std::lock_guard<std::mutex> guard(e.lock);
+    for (ExpectedMessage **link = &e.head; *link; link = &(*link)->next) {
+        ExpectedMessage *entry = *link;
+        if (entry->matches(type, message)) {
+            *link = entry->next;
+            delete entry;
+            return true;
+        }
+    }
+    return false;
+}
+
+// false when the message must be dropped: the budget is spent, or this is
+// the message that spent it (it is replaced by the notice).
+bool takeFromBudget()
+{
+    int remaining = messageBudget.load(std::memory_order_relaxed);
+    do {
+        if (remaining <= 0)
+            return false;
+    } while (!messageBudget.compare_exchange_weak(remaining, remaining - 1,
+                                                  std::memory_order_relaxed));
+    if (remaining - 1 == 0) {
+        addMessageToLoggers(YxAbstractTestLogger::Warning,
+                            YxString::fromLatin1("Maximum amount of warnings exceeded. Use "
+                                                 "-maxwarnings to override."),
+                            nullptr, 0);
+        return false;
+    }
+    return true;
+}
+
+// Without loggers (logging stopped while another thread was logging) the
+// message goes to the handler that was there before us, so it is not lost.
+bool forwardWhenNoLoggers(YxMsgType type, const YxMessageLogContext &context,
+                          const YxString &message)
+{
+    if (!dispatcher().loggers.empty())
+        return false;
+    YxMessageHandler previous = previousHandler;
+    yxInstallMessageHandler(previous);
+    if (previous)
+        previous(type, context, message);
+    return true;
+}
+
+void handleFrameworkMessage(YxMsgType type, const YxMessageLogContext &context,
+                            const YxString &message)
+{
+    std::call_once(messageBudgetOnce, [] { messageBudget.store(maxWarnings); });
+
+    {
+        Guard guard(dispatcher().lock);
+        if (forwardWhenNoLoggers(type, context, message))
+            return;
+    }
+
+    if (absorbExpectedMessage(type, message))
+        return;
+
+    if (type == YxWarningMsg && matchesFailOnWarning(message)) {
+        char text[1024];
+        yxsnprintf(text, sizeof text, "Received a warning that resulted in a failure:\n%s",
+                   message.toLocal8Bit().constData());
+        YxTestResult::addFailure(text, context.file, context.line);
+        return;
+    }
+
+    if (type != YxFatalMsg && !takeFromBudget())
+        return;
+
+    Dispatcher &d = dispatcher();
+    // Held through the fatal path, so the test thread cannot write between
+    // the fatal message and the closing of the logs.
+    Guard guard(d.lock);
+    if (forwardWhenNoLoggers(type, context, message))
+        return;
+    for (YxAbstractTestLogger *logger : d.loggers)
+        logger->addMessage(type, context, message);
+
+    if (type == YxFatalMsg) {
+        // The framework ends the process when we return: close the logs
+        // first so every report file is complete.
+        YxTestResult::addFailure("Received a fatal error.", context.file, context.line);
+        YxTestLog::leaveTestFunction();
+        YxTestLog::stopLogging();
+    }
+}
+
+const int logModeMetaTypeId = yxRegisterMetaType<YxTestLog::LogMode>("YxTestLog::LogMode");
+
+} // namespace
+
+bool YxTestLog::printAvailableTags = false;
+
+// --- loggers and lifecycle
+
+void YxTestLog::addLogger(LogMode mode, const char *filename)
+{
+    YX_ASSERT(int(mode) >= int(Plain) && int(mode) <= int(TAP));
+    if (filename && strcmp(filename, "-") == 0)
+        filename = nullptr;
+    YxAbstractTestLogger *logger = createLogger(mode, filename);
+    if (!logger) {
+        fprintf(stderr, "Log format %s is not supported yet\n", logModeName(mode));
+        exit(1);
+    }
+    addLogger(logger);
+}
+
+void YxTestLog::addLogger(YxAbstractTestLogger *logger)
+{
+    YX_ASSERT(logger);
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    d.loggers.push_back(logger);
+}
+
+bool YxTestLog::hasLoggers()
+{
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    return !d.loggers.empty();
+}
+
+bool YxTestLog::loggerUsingStdout()
+{
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    for (const YxAbstractTestLogger *logger : d.loggers) {
+        if (logger->isLoggingToStdout())
+            return true;
+    }
+    return false;
+}
+
+void YxTestLog::startLogging()
+{
+    (void)logModeMetaTypeId;
+    totalTimer.start();
+    functionTimer.start();
+    forEachLogger([](YxAbstractTestLogger *logger) { logger->startLogging(); });
+    previousHandler = yxInstallMessageHandler(handleFrameworkMessage);
+}
+
+void YxTestLog::stopLogging()
+{
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    yxInstallMessageHandler(previousHandler);
+    for (YxAbstractTestLogger *logger : d.loggers)
+        logger->stopLogging();
+    // Emptied before the destruction, so a message a destructor raises finds
+    // no half-destroyed logger.
+    std::vector<YxAbstractTestLogger *> loggers;
+    loggers.swap(d.loggers);
+    for (YxAbstractTestLogger *logger : loggers)
+        delete logger;
+}
+
+// --- test structure
+
+void YxTestLog::enterTestFunction(const char *function)
+{
+    functionTimer.start();
+    if (printAvailableTags)
+        return;
+    YX_ASSERT(function);
+    forEachLogger([&](YxAbstractTestLogger *logger) { logger->enterTestFunction(function); });
+}
+
+void YxTestLog::leaveTestFunction()
+{
+    if (printAvailableTags)
+        return;
+    forEachLogger([](YxAbstractTestLogger *logger) { logger->leaveTestFunction(); });
+}
+
+void YxTestLog::enterTestData(YxTestData *data)
+{
+    YX_ASSERT(data);
+    forEachLogger([&](YxAbstractTestLogger *logger) { logger->enterTestData(data); });
+}
+
+void YxTestLog::addBenchmarkResults(const YxList<YxBenchmarkResult> &results)
+{
+    forEachLogger([&](YxAbstractTestLogger *logger) { logger->addBenchmarkResults(results); });
+}
+
+// --- verdicts
+
+void YxTestLog::addPass(const char *message)
+{
+    if (printAvailableTags)
+        return;
+    YX_ASSERT(message);
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    ++d.passes;
+    d.state = Passed;
+    addIncident(YxAbstractTestLogger::Pass, message, nullptr, 0);
+}
+
+void YxTestLog::addFail(const char *message, const char *file, int line)
+{
+    YX_ASSERT(message);
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    if (d.state == Unresolved)
+        ++d.fails;
+    d.state = Failed;
+    addIncident(YxAbstractTestLogger::Fail, message, file, line);
+}
+
+void YxTestLog::addXFail(const char *message, const char *file, int line)
+{
+    YX_ASSERT(message);
+    Guard guard(dispatcher().lock);
+    addIncident(YxAbstractTestLogger::XFail, message, file, line);
+}
+
+void YxTestLog::addXPass(const char *message, const char *file, int line)
+{
+    YX_ASSERT(message);
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    if (d.state == Unresolved)
+        ++d.fails;
+    d.state = Failed;
+    addIncident(YxAbstractTestLogger::XPass, message, file, line);
+}
+
+void YxTestLog::addBPass(const char *message)
+{
+    YX_ASSERT(message);
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    ++d.blacklists;
+    d.state = Blacklisted;
+    addIncident(YxAbstractTestLogger::BPass, message, nullptr, 0);
+}
+
+void YxTestLog::addBFail(const char *message, const char *file, int line)
+{
+    YX_ASSERT(message);
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    if (d.state == Unresolved)
+        ++d.blacklists;
+    d.state = Blacklisted;
+    addIncident(YxAbstractTestLogger::BFail, message, file, line);
+}
+
+void YxTestLog::addBXPass(const char *message, const char *file, int line)
+{
+    YX_ASSERT(message);
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    if (d.state == Unresolved)
+        ++d.blacklists;
+    d.state = Blacklisted;
+    addIncident(YxAbstractTestLogger::BXPass, message, file, line);
+}
+
+void YxTestLog::addBXFail(const char *message, const char *file, int line)
+{
+    YX_ASSERT(message);
+    Guard guard(dispatcher().lock);
+    addIncident(YxAbstractTestLogger::BXFail, message, file, line);
+}
+
+void YxTestLog::addSkip(const char *message, const char *file, int line)
+{
+    YX_ASSERT(message);
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    if (d.state == Unresolved) {
+        ++d.skips;
+        d.state = Skipped;
+    }
+    addIncident(YxAbstractTestLogger::Skip, message, file, line);
+}
+
+// --- messages of the library
+
+void YxTestLog::warn(const char *message, const char *file, int line)
+{
+    YX_ASSERT(message);
+    addMessageToLoggers(YxAbstractTestLogger::Warning, YxString::fromUtf8(message), file, line);
+}
+
+void YxTestLog::info(const char *message, const char *file, int line)
+{
+    YX_ASSERT(message);
+    addMessageToLoggers(YxAbstractTestLogger::Info, YxString::fromUtf8(message), file, line);
+}
+
+// --- expected messages and fail-on-warning
+
+void YxTestLog::ignoreMessage(YxMsgType type, const char *message)
+{
+    YX_ASSERT(message);
+    ExpectedMessage *entry = new ExpectedMessage(type, MessagePattern(YxString::fromUtf8(message)));
+    Expectations &e = expectations();
+    std::lock_guard<std::mutex> guard(e.lock);
+    e.append(entry);
+}
+
+void YxTestLog::ignoreMessage(YxMsgType type, const YxRegularExpression &expression)
+{
+    YX_ASSERT(expression.isValid());
+    ExpectedMessage *entry = new ExpectedMessage(type, MessagePattern(expression));
+    Expectations &e = expectations();
+    std::lock_guard<std::mutex> guard(e.lock);
+    e.append(entry);
+}
+
+int YxTestLog::unhandledIgnoreMessages()
+{
+    Expectations &e = expectations();
+    std::lock_guard<std::mutex> guard(e.lock);
+    int count = 0;
+    for (const ExpectedMessage *entry = e.head; entry; entry = entry->next)
+        ++count;
+    return count;
+}
+
+void YxTestLog::printUnhandledIgnoreMessages()
+{
+    // The texts are built under the list's lock and written after it is
+    // released: a logger call must never wait with that lock held.
+    std::vector<YxString> texts;
+    {
+        Expectations &e = expectations();
+        std::lock_guard<std::mutex> guard(e.lock);
+        for (const ExpectedMessage *entry = e.head; entry; entry = entry->next) {
+            if (entry->pattern.regex) {
+                texts.push_back(YxString::fromLatin1("Did not receive any message matching: \"%1\"")
+                                    .arg(entry->pattern.regex->pattern()));
+            } else {
+                texts.push_back(YxString::fromLatin1("Did not receive message: \"%1\"")
+                                    .arg(entry->pattern.text));
+            }
+        }
+    }
+    for (const YxString &text : texts)
+        addMessageToLoggers(YxAbstractTestLogger::Info, text, nullptr, 0);
+}
+
+void YxTestLog::clearIgnoreMessages()
+{
+    Expectations &e = expectations();
+    std::lock_guard<std::mutex> guard(e.lock);
+    e.clear();
+}
+
+void YxTestLog::failOnWarning(const char *message)
+{
+    MessagePattern pattern(message ? YxString::fromUtf8(message) : YxString());
+    Expectations &e = expectations();
+    std::lock_guard<std::mutex> guard(e.lock);
+    e.failOnWarnings.push_back(static_cast<MessagePattern &&>(pattern));
+}
+
+void YxTestLog::failOnWarning(const YxRegularExpression &expression)
+{
+    YX_ASSERT(expression.isValid());
+    MessagePattern pattern(expression);
+    Expectations &e = expectations();
+    std::lock_guard<std::mutex> guard(e.lock);
+    e.failOnWarnings.push_back(static_cast<MessagePattern &&>(pattern));
+}
+
+void YxTestLog::clearFailOnWarnings()
+{
+    Expectations &e = expectations();
+    std::lock_guard<std::mutex> guard(e.lock);
+    e.failOnWarnings.clear();
+}
+
+void YxTestLog::clearCurrentTestState()
+{
+    clearIgnoreMessages();
+    clearFailOnWarnings();
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    d.state = Unresolved;
+}
+
+// --- counters
+
+int YxTestLog::passCount()
+{
+    Guard guard(dispatcher().lock);
+    return dispatcher().passes;
+}
+
+int YxTestLog::failCount()
+{
+    Guard guard(dispatcher().lock);
+    return dispatcher().fails;
+}
+
+int YxTestLog::skipCount()
+{
+    Guard guard(dispatcher().lock);
+    return dispatcher().skips;
+}
+
+int YxTestLog::blacklistCount()
+{
+    Guard guard(dispatcher().lock);
+    return dispatcher().blacklists;
+}
+
+int YxTestLog::totalCount()
+{
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    return d.passes + d.fails + d.skips + d.blacklists;
+}
+
+void YxTestLog::resetCounters()
+{
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    d.passes = 0;
+    d.fails = 0;
+    d.skips = 0;
+}
+
+// --- switches
+
+void YxTestLog::setVerboseLevel(int level)
+{
+    verbosity = level;
+    setCheckReportBit(YxTest::Internal::LogEveryCheck, level >= 2);
+}
+
+int YxTestLog::verboseLevel()
+{
+    return verbosity;
+}
+
+void YxTestLog::setMaxWarnings(int max)
+{
+    const int unlimited = 2147483647;
+    maxWarnings = max <= 0 || max > unlimited - 2 ? unlimited : max + 2;
+}
+
+void YxTestLog::setPrintAvailableTagsMode()
+{
+    printAvailableTags = true;
+}
+
+void YxTestLog::setInstalledTestCoverage(bool installed)
+{
+    installedCoverage = installed;
+}
+
+bool YxTestLog::installedTestCoverage()
+{
+    return installedCoverage;
+}
+
+yxint64 YxTestLog::nsecsTotalTime()
+{
+    return totalTimer.isValid() ? totalTimer.nsecsElapsed() : 0;
+}
+
+yxint64 YxTestLog::nsecsFunctionTime()
+{
+    return functionTimer.isValid() ? functionTimer.nsecsElapsed() : 0;
+}

@@ -1,0 +1,606 @@
+// yxtestresult.cpp - the verdict logic and the state of the running test.
+#include "yxtestresult.h"
+
+#include "yxtestdata.h"
+#include "yxtestlog.h"
+#include "yxtesttostring.h"
+
+#include <yxstring.h>
+
+#include <exception>
+#include <mutex>
+
+#include <stdlib.h>
+#include <string.h>
+
+namespace YxTest {
+namespace Internal {
+unsigned int checkReportMask = 0;
+} // namespace Internal
+} // namespace YxTest
+
+namespace {
+
+const char *currentTestObjectName = nullptr;
+const char *currentAppName = nullptr;
+const char *currentTestFunction = nullptr;
+YxTestData *currentTestData = nullptr;
+YxTestData *currentGlobalTestData = nullptr;
+bool failed = false;
+bool skipCurrentTest = false;
+bool blacklistCurrentTest = false;
+
+int expectFailMode = 0; // 0: nothing pending, else a YxTest::TestFailMode
+const char *expectFailComment = nullptr;
+
+std::once_flag fatalFailuresOnce;
+bool fatalFailures = false;
+
+void setExpectedFailurePending(bool pending)
+{
+    using namespace YxTest::Internal;
+    if (pending)
+        __atomic_fetch_or(&checkReportMask, ExpectedFailurePending, __ATOMIC_RELAXED);
+    else
+        __atomic_fetch_and(&checkReportMask, ~(unsigned int)ExpectedFailurePending,
+                           __ATOMIC_RELAXED);
+}
+
+void clearExpectFail()
+{
+    expectFailMode = 0;
+    delete[] expectFailComment;
+    expectFailComment = nullptr;
+    setExpectedFailurePending(false);
+}
+
+void updateFailedFlag(bool value)
+{
+    std::call_once(fatalFailuresOnce, [] {
+        bool ok = false;
+        const int fatal = yxEnvironmentVariableIntValue("YXTEST_FATAL_FAIL", &ok);
+        fatalFailures = ok && fatal != 0;
+    });
+    if (value && fatalFailures)
+        std::terminate(); // the failure has already been logged
+    failed = value;
+}
+
+// Hook for the test event loop: a test that waits in it must wake up as
+// soon as something fails. Only the application object's thread may poke
+// the loop; until the loop class exists there is nothing to wake.
+void wakeTestEventLoop()
+{
+}
+
+// The single place where the outcome of a statement becomes a verdict.
+bool settleVerdict(bool statement, const char *description, const char *file, int line)
+{
+    if (!expectFailMode) {
+        if (statement)
+            return true;
+        YxTestResult::addFailure(description, file, line);
+        return false;
+    }
+
+    const bool goOn = expectFailMode == YxTest::Continue;
+    if (statement) {
+        if (blacklistCurrentTest)
+            YxTestLog::addBXPass(description, file, line);
+        else
+            YxTestLog::addXPass(description, file, line);
+        updateFailedFlag(true);
+    } else {
+        // The expectation's comment is what the log shows, not the failure.
+        if (blacklistCurrentTest)
+            YxTestLog::addBXFail(expectFailComment, file, line);
+        else
+            YxTestLog::addXFail(expectFailComment, file, line);
+    }
+    clearExpectFail();
+    return goOn;
+}
+
+// Owns a new[] text for the duration of a report, also when it throws.
+struct OwnedText
+{
+    explicit OwnedText(char *text) noexcept : text(text) { }
+    ~OwnedText() { delete[] text; }
+    OwnedText(const OwnedText &) = delete;
+    OwnedText &operator=(const OwnedText &) = delete;
+    char *text;
+};
+
+const char *const defaultCompareFailure = "Compared values are not the same";
+
+const char *macroName(YxTest::ComparisonOperation op)
+{
+    using Op = YxTest::ComparisonOperation;
+    switch (op) {
+    case Op::PlainCompare: return "YXCOMPARE";
+    case Op::Equal: return "YXCOMPARE_EQ";
+    case Op::NotEqual: return "YXCOMPARE_NE";
+    case Op::LessThan: return "YXCOMPARE_LT";
+    case Op::LessThanOrEqual: return "YXCOMPARE_LE";
+    case Op::GreaterThan: return "YXCOMPARE_GT";
+    case Op::GreaterThanOrEqual: return "YXCOMPARE_GE";
+    }
+    YX_ASSERT_X(false, "YxTestResult", "comparison operation out of range");
+    return nullptr;
+}
+
+const char *defaultFailureText(YxTest::ComparisonOperation op)
+{
+    using Op = YxTest::ComparisonOperation;
+    switch (op) {
+    case Op::PlainCompare: return defaultCompareFailure;
+    case Op::Equal:
+        return "The computed value is expected to be equal to the baseline, but is not";
+    case Op::NotEqual:
+        return "The computed value is expected to be different from the baseline, but is not";
+    case Op::LessThan:
+        return "The computed value is expected to be less than the baseline, but is not";
+    case Op::LessThanOrEqual:
+        return "The computed value is expected to be less than or equal to the baseline, but "
+               "is not";
+    case Op::GreaterThan:
+        return "The computed value is expected to be greater than the baseline, but is not";
+    case Op::GreaterThanOrEqual:
+        return "The computed value is expected to be greater than or equal to the baseline, "
+               "but is not";
+    }
+    YX_ASSERT_X(false, "YxTestResult", "comparison operation out of range");
+    return nullptr;
+}
+
+// Steps shared by every compare form up to the verdict of a passing one.
+// Returns true when the comparison succeeded; *result is then the verdict.
+bool comparePrologue(bool success, const char *actual, const char *expected, const char *file,
+                     int line, bool *result)
+{
+    YX_ASSERT(expected);
+    YX_ASSERT(actual);
+    if (YxTestLog::verboseLevel() >= 2) {
+        char text[1024];
+        yxsnprintf(text, sizeof text, "YXCOMPARE(%s, %s)", actual, expected);
+        YxTestLog::info(text, file, line);
+    }
+    if (!success) {
+        return false;
+    }
+    char description[1024] = "";
+    if (expectFailMode) {
+        yxsnprintf(description, sizeof description, "YXCOMPARE(%s, %s) returned TRUE unexpectedly.",
+                   actual, expected);
+    }
+    *result = settleVerdict(true, description, file, line);
+    return true;
+}
+
+// A typed comparison: the value texts are made only once it failed.
+template <typename Produce>
+bool compareValues(bool success, const char *failureMsg, Produce &&produce, const char *actual,
+                   const char *expected, const char *file, int line)
+{
+    bool result = false;
+    if (comparePrologue(success, actual, expected, file, line, &result))
+        return result;
+    OwnedText actualText(produce(true));
+    OwnedText expectedText(produce(false));
+    char description[4096];
+    YxTestPrivate::formatComparisonFailure(description, sizeof description,
+                                           failureMsg ? failureMsg : defaultCompareFailure,
+                                           actualText.text, expectedText.text, actual, expected,
+                                           YxTest::ComparisonOperation::PlainCompare);
+    return settleVerdict(false, description, file, line);
+}
+
+// Characters, not bytes: the colons of the two value lines are aligned on
+// screen. Outside a UTF-8 locale mbstowcs rejects UTF-8 text; counting the
+// bytes that start a sequence gives the same answer then.
+size_t displayLength(const char *text)
+{
+    const size_t count = mbstowcs(nullptr, text, 0);
+    if (count != size_t(-1))
+        return count;
+    size_t characters = 0;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
+        if ((*p & 0xC0) != 0x80)
+            ++characters;
+    }
+    return characters;
+}
+
+} // namespace
+
+namespace YxTestPrivate {
+
+void formatComparisonFailure(char *buf, size_t size, const char *message,
+                             const char *actualValue, const char *expectedValue,
+                             const char *actual, const char *expected,
+                             YxTest::ComparisonOperation op)
+{
+    if (!buf || size == 0)
+        return;
+    int written = yxsnprintf(buf, size, "%s\n", message);
+    if (written < 0 || size_t(written) >= size)
+        return;
+    char *rest = buf + written;
+    const size_t restSize = size - size_t(written);
+
+    const bool plain = op == YxTest::ComparisonOperation::PlainCompare;
+    const char *label1 = plain ? "Actual   " : "Computed ";
+    const char *label2 = plain ? "Expected " : "Baseline ";
+
+    if (!actualValue && !expectedValue) {
+        yxsnprintf(rest, restSize, "   %s: %s\n   %s: %s", label1, actual, label2, expected);
+        return;
+    }
+
+    const size_t length1 = displayLength(actual);
+    const size_t length2 = displayLength(expected);
+    const size_t longest = length1 > length2 ? length1 : length2;
+    const int width1 = int(longest - length1 + 1);
+    const int width2 = int(longest - length2 + 1);
+    yxsnprintf(rest, restSize, "   %s(%s)%*s %s\n   %s(%s)%*s %s", label1, actual, width1, ":",
+               actualValue ? actualValue : "<null>", label2, expected, width2, ":",
+               expectedValue ? expectedValue : "<null>");
+}
+
+} // namespace YxTestPrivate
+
+// --- state of the run
+
+void YxTestResult::reset()
+{
+    ::currentTestData = nullptr;
+    ::currentGlobalTestData = nullptr;
+    ::currentTestFunction = nullptr;
+    ::currentTestObjectName = nullptr;
+    updateFailedFlag(false);
+    clearExpectFail();
+    blacklistCurrentTest = false;
+    YxTestLog::resetCounters();
+}
+
+void YxTestResult::setCurrentTestObject(const char *name)
+{
+    ::currentTestObjectName = name;
+}
+
+const char *YxTestResult::currentTestObjectName()
+{
+    return ::currentTestObjectName ? ::currentTestObjectName : "";
+}
+
+void YxTestResult::setCurrentAppName(const char *appName)
+{
+    ::currentAppName = appName;
+}
+
+const char *YxTestResult::currentAppName()
+{
+    return ::currentAppName;
+}
+
+void YxTestResult::setCurrentTestFunction(const char *func)
+{
+    ::currentTestFunction = func;
+    updateFailedFlag(false);
+    if (func)
+        YxTestLog::enterTestFunction(func);
+}
+
+const char *YxTestResult::currentTestFunction()
+{
+    return ::currentTestFunction;
+}
+
+void YxTestResult::setCurrentTestData(YxTestData *data)
+{
+    ::currentTestData = data;
+    updateFailedFlag(false);
+    if (data)
+        YxTestLog::enterTestData(data);
+}
+
+YxTestData *YxTestResult::currentTestData()
+{
+    return ::currentTestData;
+}
+
+const char *YxTestResult::currentDataTag()
+{
+    return ::currentTestData ? ::currentTestData->dataTag() : nullptr;
+}
+
+void YxTestResult::setCurrentGlobalTestData(YxTestData *data)
+{
+    ::currentGlobalTestData = data;
+}
+
+YxTestData *YxTestResult::currentGlobalTestData()
+{
+    return ::currentGlobalTestData;
+}
+
+const char *YxTestResult::currentGlobalDataTag()
+{
+    return ::currentGlobalTestData ? ::currentGlobalTestData->dataTag() : nullptr;
+}
+
+bool YxTestResult::currentTestFailed()
+{
+    return failed;
+}
+
+void YxTestResult::setSkipCurrentTest(bool value)
+{
+    ::skipCurrentTest = value;
+}
+
+bool YxTestResult::skipCurrentTest()
+{
+    return ::skipCurrentTest;
+}
+
+void YxTestResult::setBlacklistCurrentTest(bool b)
+{
+    blacklistCurrentTest = b;
+}
+
+// --- completion
+
+void YxTestResult::finishedCurrentTestData()
+{
+    if (expectFailMode)
+        addFailure("YXEXPECT_FAIL was called without any subsequent verification statements");
+    clearExpectFail();
+}
+
+void YxTestResult::finishedCurrentTestDataCleanup()
+{
+    if (!failed) {
+        if (YxTestLog::unhandledIgnoreMessages()) {
+            YxTestLog::printUnhandledIgnoreMessages();
+            addFailure("Not all expected messages were received");
+        }
+        if (!failed && !::skipCurrentTest) {
+            if (blacklistCurrentTest)
+                YxTestLog::addBPass("");
+            else
+                YxTestLog::addPass("");
+        }
+    }
+    YxTestLog::clearCurrentTestState();
+    updateFailedFlag(false);
+}
+
+void YxTestResult::finishedCurrentTestFunction()
+{
+    YxTestLog::clearCurrentTestState();
+    YxTestLog::leaveTestFunction();
+    ::currentTestFunction = nullptr;
+    updateFailedFlag(false);
+}
+
+// --- verification
+
+bool YxTestResult::verify(bool statement, const char *statementStr, const char *description,
+                          const char *file, int line)
+{
+    YX_ASSERT(statementStr);
+    char text[4096] = "";
+    if (YxTestLog::verboseLevel() >= 2) {
+        yxsnprintf(text, sizeof text, "YXVERIFY(%s)", statementStr);
+        YxTestLog::info(text, file, line);
+        text[0] = '\0';
+    }
+    if (statement && expectFailMode) {
+        yxsnprintf(text, sizeof text, "'%s' returned TRUE unexpectedly. (%s)", statementStr,
+                   description ? description : "");
+    } else if (!statement && !expectFailMode) {
+        yxsnprintf(text, sizeof text, "'%s' returned FALSE. (%s)", statementStr,
+                   description ? description : "");
+    }
+    return settleVerdict(statement, text, file, line);
+}
+
+bool YxTestResult::fail(const char *message, const char *file, int line)
+{
+    return settleVerdict(false, message, file, line);
+}
+
+bool YxTestResult::compare(bool success, const char *failureMsg, char *actualValue,
+                           char *expectedValue, const char *actual, const char *expected,
+                           const char *file, int line)
+{
+    OwnedText actualText(actualValue);
+    OwnedText expectedText(expectedValue);
+    bool result = false;
+    if (comparePrologue(success, actual, expected, file, line, &result))
+        return result;
+    if (!failureMsg)
+        failureMsg = defaultCompareFailure;
+    if (!actualValue || !expectedValue)
+        return settleVerdict(false, failureMsg, file, line);
+    char description[4096];
+    YxTestPrivate::formatComparisonFailure(description, sizeof description, failureMsg,
+                                           actualValue, expectedValue, actual, expected,
+                                           YxTest::ComparisonOperation::PlainCompare);
+    return settleVerdict(false, description, file, line);
+}
+
+bool YxTestResult::compare(bool success, const char *failureMsg, const char *actual,
+                           const char *expected, const char *file, int line)
+{
+    bool result = false;
+    if (comparePrologue(success, actual, expected, file, line, &result))
+        return result;
+    YX_ASSERT(failureMsg);
+    return settleVerdict(false, failureMsg, file, line);
+}
+
+bool YxTestResult::compare(bool success, const char *failureMsg, YxStringView actualValue,
+                           YxStringView expectedValue, const char *actual, const char *expected,
+                           const char *file, int line)
+{
+    return compareValues(
+        success, failureMsg,
+        [&](bool first) { return YxTest::toPrettyUnicode(first ? actualValue : expectedValue); },
+        actual, expected, file, line);
+}
+
+bool YxTestResult::compare(bool success, const char *failureMsg,
+                           const YxLatin1String &actualValue, YxStringView expectedValue,
+                           const char *actual, const char *expected, const char *file, int line)
+{
+    return compareValues(
+        success, failureMsg,
+        [&](bool first) {
+            if (!first)
+                return YxTest::toPrettyUnicode(expectedValue);
+            const YxString converted(actualValue);
+            return YxTest::toPrettyUnicode(YxStringView(converted));
+        },
+        actual, expected, file, line);
+}
+
+bool YxTestResult::compare(bool success, const char *failureMsg, YxStringView actualValue,
+                           const YxLatin1String &expectedValue, const char *actual,
+                           const char *expected, const char *file, int line)
+{
+    return compareValues(
+        success, failureMsg,
+        [&](bool first) {
+            if (first)
+                return YxTest::toPrettyUnicode(actualValue);
+            const YxString converted(expectedValue);
+            return YxTest::toPrettyUnicode(YxStringView(converted));
+        },
+        actual, expected, file, line);
+}
+
+template <typename T>
+static bool compareNumbers(bool success, const char *failureMsg, T actualValue, T expectedValue,
+                           const char *actual, const char *expected, const char *file, int line)
+{
+    return compareValues(
+        success, failureMsg,
+        [&](bool first) { return YxTest::toString(first ? actualValue : expectedValue); }, actual,
+        expected, file, line);
+}
+
+bool YxTestResult::compare(bool success, const char *failureMsg, unsigned int actualValue,
+                           unsigned int expectedValue, const char *actual, const char *expected,
+                           const char *file, int line)
+{
+    return compareNumbers(success, failureMsg, actualValue, expectedValue, actual, expected, file,
+                          line);
+}
+
+bool YxTestResult::compare(bool success, const char *failureMsg, long long actualValue,
+                           long long expectedValue, const char *actual, const char *expected,
+                           const char *file, int line)
+{
+    return compareNumbers(success, failureMsg, actualValue, expectedValue, actual, expected, file,
+                          line);
+}
+
+bool YxTestResult::compare(bool success, const char *failureMsg, int actualValue,
+                           int expectedValue, const char *actual, const char *expected,
+                           const char *file, int line)
+{
+    return compareNumbers(success, failureMsg, actualValue, expectedValue, actual, expected, file,
+                          line);
+}
+
+bool YxTestResult::compare(bool success, const char *failureMsg, float actualValue,
+                           float expectedValue, const char *actual, const char *expected,
+                           const char *file, int line)
+{
+    return compareNumbers(success, failureMsg, actualValue, expectedValue, actual, expected, file,
+                          line);
+}
+
+bool YxTestResult::compare(bool success, const char *failureMsg, double actualValue,
+                           double expectedValue, const char *actual, const char *expected,
+                           const char *file, int line)
+{
+    return compareNumbers(success, failureMsg, actualValue, expectedValue, actual, expected, file,
+                          line);
+}
+
+bool YxTestResult::reportResult(bool success, YxTest::Internal::TextProducer lhsText,
+                                YxTest::Internal::TextProducer rhsText, const char *lhsExpr,
+                                const char *rhsExpr, YxTest::ComparisonOperation op,
+                                const char *file, int line, const char *failureMessage)
+{
+    YX_ASSERT(lhsExpr);
+    YX_ASSERT(rhsExpr);
+    const char *macro = macroName(op);
+    char description[4096] = "";
+    if (YxTestLog::verboseLevel() >= 2) {
+        yxsnprintf(description, sizeof description, "%s(%s, %s)", macro, lhsExpr, rhsExpr);
+        YxTestLog::info(description, file, line);
+        description[0] = '\0';
+    }
+    if (success) {
+        if (expectFailMode) {
+            yxsnprintf(description, sizeof description, "%s(%s, %s) returned TRUE unexpectedly.",
+                       macro, lhsExpr, rhsExpr);
+        }
+        return settleVerdict(true, description, file, line);
+    }
+
+    OwnedText lhs(lhsText());
+    OwnedText rhs(rhsText());
+    if (!failureMessage)
+        failureMessage = defaultFailureText(op);
+    YxTestPrivate::formatComparisonFailure(description, sizeof description, failureMessage,
+                                           lhs.text, rhs.text, lhsExpr, rhsExpr, op);
+    return settleVerdict(false, description, file, line);
+}
+
+bool YxTestResult::expectFail(const char *dataIndex, const char *comment,
+                              YxTest::TestFailMode mode, const char *file, int line)
+{
+    YX_ASSERT(comment);
+    YX_ASSERT(mode > 0);
+
+    if (dataIndex && *dataIndex) {
+        const char *tag = currentDataTag();
+        if (!tag || strcmp(dataIndex, tag) != 0) {
+            delete[] comment;
+            return true; // meant for another row
+        }
+    }
+
+    if (expectFailMode) {
+        delete[] comment;
+        addFailure("Already expecting a fail", file, line);
+        return false;
+    }
+
+    expectFailMode = mode;
+    expectFailComment = comment;
+    setExpectedFailurePending(true);
+    return true;
+}
+
+void YxTestResult::addFailure(const char *message, const char *file, int line)
+{
+    clearExpectFail();
+    wakeTestEventLoop();
+    if (blacklistCurrentTest)
+        YxTestLog::addBFail(message, file, line);
+    else
+        YxTestLog::addFail(message, file, line);
+    updateFailedFlag(true);
+}
+
+void YxTestResult::addSkip(const char *message, const char *file, int line)
+{
+    clearExpectFail();
+    YxTestLog::addSkip(message, file, line);
+}

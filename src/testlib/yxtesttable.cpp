@@ -1,0 +1,129 @@
+#include "yxtesttable.h"
+#include "yxtestdata.h"
+
+#include <yxlogging.h>
+
+#include <string.h>
+#include <vector>
+
+namespace {
+
+struct Column
+{
+    const char *name; // borrowed
+    int type;
+};
+
+YxTestTable *currentTable = nullptr;
+YxTestTable *globalTable = nullptr;
+
+} // namespace
+
+class YxTestTablePrivate
+{
+public:
+    ~YxTestTablePrivate()
+    {
+        for (YxTestData *row : rows)
+            delete row;
+    }
+
+    std::vector<Column> columns;
+    std::vector<YxTestData *> rows;
+};
+
+YxTestTable::YxTestTable() : d(new YxTestTablePrivate)
+{
+    currentTable = this;
+}
+
+YxTestTable::~YxTestTable()
+{
+    // Whichever table goes, data declarations after it have no target: they
+    // must come from a _data slot while its own table is alive.
+    currentTable = nullptr;
+    delete d;
+}
+
+void YxTestTable::addColumn(int type, const char *name)
+{
+    YX_ASSERT(type);
+    YX_ASSERT(name);
+    if (indexOf(name) != -1)
+        YxMessageLogger(nullptr, 0, nullptr).warning() << "Duplicate data column" << name
+                                                       << "- please rename.";
+    d->columns.push_back(Column{ name, type });
+}
+
+YxTestData *YxTestTable::newData(const char *tag)
+{
+    YX_ASSERT(tag);
+    for (const YxTestData *row : d->rows) {
+        if (strcmp(row->dataTag(), tag) == 0) {
+            YxMessageLogger(nullptr, 0, nullptr)
+                    .warning("Duplicate data tag \"%s\" - please rename.", tag);
+            break;
+        }
+    }
+    YxTestData *row = new YxTestData(tag, this);
+    d->rows.push_back(row);
+    return row;
+}
+
+int YxTestTable::elementCount() const
+{
+    return int(d->columns.size());
+}
+
+int YxTestTable::elementTypeId(int index) const
+{
+    return index >= 0 && index < elementCount() ? d->columns[size_t(index)].type : -1;
+}
+
+const char *YxTestTable::dataTag(int index) const
+{
+    return index >= 0 && index < elementCount() ? d->columns[size_t(index)].name : nullptr;
+}
+
+int YxTestTable::indexOf(const char *elementName) const
+{
+    YX_ASSERT(elementName);
+    for (size_t i = 0; i < d->columns.size(); ++i) {
+        if (strcmp(d->columns[i].name, elementName) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+bool YxTestTable::isEmpty() const
+{
+    return d->columns.empty();
+}
+
+int YxTestTable::dataCount() const
+{
+    return int(d->rows.size());
+}
+
+YxTestData *YxTestTable::testData(int index) const
+{
+    return index >= 0 && index < dataCount() ? d->rows[size_t(index)] : nullptr;
+}
+
+YxTestTable *YxTestTable::globalTestTable()
+{
+    if (!globalTable)
+        globalTable = new YxTestTable;
+    return globalTable;
+}
+
+YxTestTable *YxTestTable::currentTestTable()
+{
+    return currentTable;
+}
+
+void YxTestTable::clearGlobalTestTable()
+{
+    delete globalTable;
+    globalTable = nullptr;
+}

@@ -1,0 +1,48 @@
+// init() and cleanup() failing and skipping. cleanup() logs a line for every
+// row it runs for, so the report shows when it is (and is not) called.
+#include <yxtest.h>
+#include <yxlogging.h>
+#include <yxobject.h>
+
+#include <cstring>
+
+static bool currentIs(const char *name)
+{
+    const char *current = YxTest::currentTestFunction();
+    return current && std::strcmp(current, name) == 0;
+}
+
+class InitCleanup : public YxObject
+{
+    YX_OBJECT
+
+private YX_SLOTS:
+    void init()
+    {
+        if (currentIs("initFails"))
+            YXVERIFY2(false, "init fails");
+        if (currentIs("initSkips"))
+            YXSKIP("init skips");
+    }
+
+    void cleanup()
+    {
+        yxDebug("cleanup of %s", YxTest::currentTestFunction());
+        if (currentIs("cleanupFails") || currentIs("failThenCleanupFails"))
+            YXFAIL("cleanup fails");
+        if (currentIs("cleanupSkips") || currentIs("failThenCleanupSkips"))
+            YXSKIP("cleanup skips");
+    }
+
+    void initFails() { YXFAIL("not reached: init failed"); }
+    void initSkips() { YXFAIL("not reached: init skipped"); }
+    void cleanupFails() { YXVERIFY(true); }
+    void cleanupSkips() { YXVERIFY(true); }
+    // A second verdict in a failed row is logged but not counted again.
+    void failThenCleanupFails() { YXFAIL("body fails"); }
+    void failThenCleanupSkips() { YXFAIL("body fails"); }
+    void normal() { YXVERIFY(true); }
+};
+
+YXTEST_MAIN(InitCleanup)
+#include "tst_initcleanup.yxmeta"

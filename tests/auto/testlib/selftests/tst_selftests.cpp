@@ -1,0 +1,452 @@
+// Approval tests of the test library's reports.
+//
+// Every folder beside this file holds a small scenario program. This runner
+// starts each one as a child process with a chosen command line, captures its
+// standard output, standard error and exit status, normalises the output
+// (see normalise() below: the one place that decides what may vary between
+// runs) and compares it with the approved baseline
+//     <scenario>/expected_<scenario>[_<variant>]<format extension>
+// and, for the plain format, standard error with
+//     <scenario>/expected_<scenario>[_<variant>].stderr
+// (no such file: standard error must be empty). The exit status is part of
+// each case below.
+//
+// On a mismatch the runner writes <baseline>.unapproved beside the baseline,
+// prints a unified diff and fails. approve.sh moves the .unapproved files
+// over the baselines; read every changed line before committing it.
+//
+// Fields that normalise() hides are checked on their own by the functions
+// totalsDuration(), configLine() and normaliser().
+
+#include <yxtest.h>
+#include <yxlibraryinfo.h>
+#include <yxobject.h>
+#include <yxstring.h>
+#include <yxsysinfo.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+const std::string sourceDir = SELFTEST_SOURCE_DIR;   // this folder
+const std::string binaryDir = SELFTEST_BINARY_DIR;   // scenario programs
+const std::string sourceRoot = YX_SOURCE_ROOT;       // the repository
+const std::string binaryRoot = YX_BINARY_ROOT;       // the build tree
+
+// How a child ended: exited with a code, or killed by a signal.
+struct Status {
+    int exitCode = -1;
+    int signal = 0;
+
+    static Status exited(int code) { return Status{code, 0}; }
+    static Status killedBy(int sig) { return Status{-1, sig}; }
+    bool operator==(const Status &o) const { return exitCode == o.exitCode && signal == o.signal; }
+    std::string text() const
+    {
+        if (signal)
+            return "killed by signal " + std::to_string(signal);
+        return "exit code " + std::to_string(exitCode);
+    }
+};
+
+struct RunResult {
+    std::string out;
+    std::string err;
+    Status status;
+    std::string problem; // set when the child could not be run
+};
+
+// Output formats: every case runs once per entry, with the entry's options
+// appended, against the baseline with the entry's extension. Adding a format
+// is one entry here plus its baselines. Standard error does not depend on
+// the format, so one entry checks it.
+struct Format {
+    const char *name;
+    std::vector<std::string> args;
+    const char *extension;
+    bool checksStderr;
+};
+const std::vector<Format> &formats()
+{
+    static const std::vector<Format> all = {
+        {"txt", {}, ".txt", true},
+    };
+    return all;
+}
+
+// One run of a scenario program.
+struct Case {
+    const char *scenario;
+    const char *variant; // "" for the plain run
+    std::vector<std::string> args;
+    Status status;
+};
+
+std::string readFile(const std::string &path, bool *exists = nullptr)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (exists)
+        *exists = bool(in);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool writeFile(const std::string &path, const std::string &content)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+    return bool(out);
+}
+
+// The child gets a predictable environment: none of the variables that
+// change the library's behaviour, no debugger for stack traces, the C locale.
+std::vector<std::string> childEnvironment()
+{
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e) {
+        const std::string var = *e;
+        if (var.rfind("YXTEST_", 0) == 0 || var.rfind("YX_MESSAGE_PATTERN=", 0) == 0
+            || var.rfind("YX_LOGGING_RULES=", 0) == 0 || var.rfind("LC_", 0) == 0
+            || var.rfind("LANG=", 0) == 0 || var.rfind("LANGUAGE=", 0) == 0)
+            continue;
+        env.push_back(var);
+    }
+    env.push_back("YXTEST_DISABLE_STACK_DUMP=1");
+    env.push_back("LC_ALL=C");
+    return env;
+}
+
+// Runs program with argv0 and args, stdout and stderr into files, and waits
+// at most timeoutSeconds.
+RunResult runChild(const std::string &program, const std::string &argv0,
+                   const std::vector<std::string> &args, int timeoutSeconds = 60)
+{
+    RunResult result;
+    const std::string outPath = binaryDir + "/" + argv0 + ".stdout.tmp";
+    const std::string errPath = binaryDir + "/" + argv0 + ".stderr.tmp";
+
+    std::vector<std::string> argStore;
+    argStore.push_back(argv0);
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &a : argStore)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore = childEnvironment();
+    std::vector<char *> envp;
+    for (std::string &e : envStore)
+        envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        result.problem = "cannot start " + program + ": " + std::strerror(rc);
+        return result;
+    }
+
+    int wstatus = 0;
+    const timespec pause = {0, 10 * 1000 * 1000};
+    for (int waited = 0;; ++waited) {
+        const pid_t w = waitpid(pid, &wstatus, WNOHANG);
+        if (w == pid)
+            break;
+        if (w < 0 && errno != EINTR) {
+            result.problem = std::string("waitpid: ") + std::strerror(errno);
+            return result;
+        }
+        if (waited >= timeoutSeconds * 100) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &wstatus, 0);
+            result.problem = program + " did not finish within " + std::to_string(timeoutSeconds) + " s";
+            break;
+        }
+        nanosleep(&pause, nullptr);
+    }
+    if (WIFEXITED(wstatus))
+        result.status = Status::exited(WEXITSTATUS(wstatus));
+    else if (WIFSIGNALED(wstatus))
+        result.status = Status::killedBy(WTERMSIG(wstatus));
+    result.out = readFile(outPath);
+    result.err = readFile(errPath);
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+    return result;
+}
+
+RunResult runScenario(const char *scenario, const std::vector<std::string> &args)
+{
+    return runChild(binaryDir + "/" + scenario + "/" + scenario, scenario, args);
+}
+
+void replaceAll(std::string &text, const std::string &from, const std::string &to)
+{
+    if (from.empty())
+        return;
+    for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
+        text.replace(pos, from.size(), to);
+}
+
+} // namespace
+
+// The one filter between a report and its baseline. Each rule names what it
+// hides with a placeholder:
+//  - absolute paths: the build tree becomes "<BUILD>/", the source tree is
+//    dropped, so sources appear relative to the repository root;
+//  - the duration of the run in the totals line: <DURATION>;
+//  - the version, build and platform in the Config line: <VERSION>,
+//    <BUILD_AND_PLATFORM>;
+//  - the function and total times of a crash report: <DURATION>;
+//  - line numbers of locations inside the library's own sources (src/),
+//    which move whenever the library is edited: <LINE>; line numbers in the
+//    scenario programs are kept, they are part of what is checked;
+//  - addresses (0x followed by at least 8 hexadecimal digits): 0x<ADDRESS>.
+std::string normalise(std::string text)
+{
+    // The build tree may lie inside the source tree: replace it first.
+    replaceAll(text, binaryRoot + "/", "<BUILD>/");
+    replaceAll(text, sourceRoot + "/", "");
+
+    static const std::regex totals(R"(^(Totals: .*, )[0-9]+ms$)", std::regex::multiline);
+    static const std::regex config(R"(^Config: Using YxTest library [^,]+, .*$)", std::regex::multiline);
+    static const std::regex runTimes(R"(function time: [0-9]+ms, total time: [0-9]+ms)");
+    static const std::regex libraryLine(R"((Loc: \[src/[^\]\(]*)\([0-9]+\)\])");
+    static const std::regex address(R"(0x[0-9a-fA-F]{8,})");
+    text = std::regex_replace(text, totals, "$1<DURATION>ms");
+    text = std::regex_replace(text, config, "Config: Using YxTest library <VERSION>, <BUILD_AND_PLATFORM>");
+    text = std::regex_replace(text, runTimes, "function time: <DURATION>ms, total time: <DURATION>ms");
+    text = std::regex_replace(text, libraryLine, "$1(<LINE>)]");
+    text = std::regex_replace(text, address, "0x<ADDRESS>");
+    return text;
+}
+
+namespace {
+
+// Compares actual with the baseline file; on mismatch writes the
+// .unapproved file, prints a diff and returns false. An absent baseline
+// equals the empty text when emptyIfMissing is set.
+bool matchesBaseline(const std::string &baseline, const std::string &actual, bool emptyIfMissing,
+                     std::string *why)
+{
+    bool exists = false;
+    const std::string expected = readFile(baseline, &exists);
+    const std::string unapproved = baseline + ".unapproved";
+    if ((exists || emptyIfMissing) && expected == actual) {
+        std::remove(unapproved.c_str());
+        return true;
+    }
+    if (!writeFile(unapproved, actual)) {
+        *why = "cannot write " + unapproved;
+        return false;
+    }
+    *why = (exists ? "differs from " : "no baseline ") + baseline;
+    std::fflush(stdout);
+    const std::string shown = exists ? baseline : "/dev/null";
+    RunResult diff = runChild("/usr/bin/diff", "diff", {"-u", shown, unapproved});
+    std::fputs(diff.out.c_str(), stdout);
+    std::fputs(diff.err.c_str(), stdout);
+    std::fflush(stdout);
+    return false;
+}
+
+std::string baselineBase(const Case &c)
+{
+    std::string name = sourceDir + "/" + c.scenario + "/expected_" + c.scenario;
+    if (*c.variant)
+        name += std::string("_") + c.variant;
+    return name;
+}
+
+// Runs every case in every format and collects what went wrong.
+std::string checkCases(const std::vector<Case> &cases)
+{
+    std::string failures;
+    for (const Case &c : cases) {
+        for (const Format &format : formats()) {
+            std::vector<std::string> args = c.args;
+            args.insert(args.end(), format.args.begin(), format.args.end());
+            const RunResult run = runScenario(c.scenario, args);
+            const std::string base = baselineBase(c);
+            std::string label = std::string(c.scenario) + (*c.variant ? "_" : "") + c.variant
+                + " (" + format.name + ")";
+            if (!run.problem.empty()) {
+                failures += label + ": " + run.problem + "\n";
+                continue;
+            }
+            std::string why;
+            if (!matchesBaseline(base + format.extension, normalise(run.out), false, &why))
+                failures += label + ": " + why + "\n";
+            if (format.checksStderr
+                && !matchesBaseline(base + ".stderr", normalise(run.err), true, &why))
+                failures += label + ": standard error " + why + "\n";
+            if (!(run.status == c.status))
+                failures += label + ": " + run.status.text() + ", expected " + c.status.text() + "\n";
+        }
+    }
+    return failures;
+}
+
+std::string firstLineStartingWith(const std::string &text, const std::string &prefix)
+{
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) == 0)
+            return line;
+    }
+    return std::string();
+}
+
+} // namespace
+
+#define CHECK_CASES(...)                                               \
+    do {                                                               \
+        const std::string failures = checkCases({__VA_ARGS__});       \
+        YXVERIFY2(failures.empty(), failures.c_str());                 \
+    } while (false)
+
+class TestSelftests : public YxObject
+{
+    YX_OBJECT
+
+private YX_SLOTS:
+    void verdicts()
+    {
+        CHECK_CASES({"verdicts", "", {}, Status::exited(8)},
+                    {"verdicts", "silent", {"-silent"}, Status::exited(8)},
+                    {"verdicts", "v1", {"-v1"}, Status::exited(8)},
+                    {"verdicts", "v2", {"-v2"}, Status::exited(8)});
+    }
+
+    void unknownFunctions()
+    {
+        CHECK_CASES({"verdicts", "nomatch", {"noSuchFunction"}, Status::exited(1)},
+                    {"verdicts", "matches", {"XFAIL"}, Status::exited(1)},
+                    {"verdicts", "mixed", {"passes", "noSuchFunction", "skip"}, Status::exited(1)},
+                    {"verdicts", "selected", {"skip", "passes", "passes"}, Status::exited(0)});
+    }
+
+    void expectFail() { CHECK_CASES({"expectfail", "", {}, Status::exited(3)}); }
+
+    void messages()
+    {
+        CHECK_CASES({"messages", "", {}, Status::exited(0)},
+                    {"messages", "silent", {"-silent"}, Status::exited(0)});
+    }
+
+    void expectedMessages() { CHECK_CASES({"expectedmessages", "", {}, Status::exited(5)}); }
+
+    void failOnWarning() { CHECK_CASES({"failonwarning", "", {}, Status::exited(2)}); }
+
+    void maxWarnings()
+    {
+        CHECK_CASES({"maxwarnings", "", {}, Status::exited(0)},
+                    {"maxwarnings", "limit1", {"-maxwarnings", "1"}, Status::exited(0)},
+                    {"maxwarnings", "limit3", {"-maxwarnings", "3"}, Status::exited(0)},
+                    {"maxwarnings", "unlimited", {"-maxwarnings", "0"}, Status::exited(0)});
+    }
+
+    void fatal()
+    {
+        CHECK_CASES({"fatal", "", {}, Status::killedBy(SIGABRT)},
+                    {"fatal", "silent", {"-silent"}, Status::killedBy(SIGABRT)});
+    }
+
+    void initCleanup() { CHECK_CASES({"initcleanup", "", {}, Status::exited(4)}); }
+
+    void initTestCase()
+    {
+        CHECK_CASES({"inittestcasefail", "", {}, Status::exited(1)},
+                    {"inittestcaseskip", "", {}, Status::exited(0)},
+                    {"inittestcasedataskip", "", {}, Status::exited(0)});
+    }
+
+    void exception() { CHECK_CASES({"exception", "", {}, Status::killedBy(SIGABRT)}); }
+
+    // The duration that the filter hides is a plausible whole number of ms.
+    void totalsDuration()
+    {
+        const RunResult run = runScenario("verdicts", {"passes"});
+        YXVERIFY2(run.problem.empty(), run.problem.c_str());
+        const std::string line = firstLineStartingWith(run.out, "Totals: ");
+        static const std::regex form(R"(^Totals: 3 passed, 0 failed, 0 skipped, 0 blacklisted, ([0-9]+)ms$)");
+        std::smatch m;
+        YXVERIFY2(std::regex_match(line, m, form), line.c_str());
+        // A run of three trivial rows takes far less than a minute.
+        YXVERIFY2(std::stol(m[1].str()) < 60000, line.c_str());
+    }
+
+    // The Config line names this library's version, the framework's build
+    // description and the platform, exactly as the framework reports them.
+    void configLine()
+    {
+        const RunResult run = runScenario("verdicts", {"passes"});
+        YXVERIFY2(run.problem.empty(), run.problem.c_str());
+        const std::string line = firstLineStartingWith(run.out, "Config: ");
+        const std::string expected = std::string("Config: Using YxTest library ") + YX_EXPECTED_VERSION
+            + ", " + YxLibraryInfo::build() + ", " + YxSysInfo::productType().toLocal8Bit().constData()
+            + " " + YxSysInfo::productVersion().toLocal8Bit().constData();
+        YXVERIFY2(line == expected, (line + "\nexpected:\n" + expected).c_str());
+        YXVERIFY2(std::strlen(YxLibraryInfo::build()) > 0, "empty build description");
+        YXVERIFY2(!YxSysInfo::productType().isEmpty(), "empty product type");
+    }
+
+    // The filter itself: what it hides and, as much, what it must leave alone.
+    void normaliser()
+    {
+        struct Row {
+            std::string in;
+            std::string out;
+        };
+        const Row rows[] = {
+            {"Totals: 3 passed, 1 failed, 0 skipped, 0 blacklisted, 1234ms\n",
+             "Totals: 3 passed, 1 failed, 0 skipped, 0 blacklisted, <DURATION>ms\n"},
+            // A malformed duration is not hidden, so a baseline comparison catches it.
+            {"Totals: 3 passed, 1 failed, 0 skipped, 0 blacklisted, -1ms\n",
+             "Totals: 3 passed, 1 failed, 0 skipped, 0 blacklisted, -1ms\n"},
+            {"Config: Using YxTest library 6.6.2, shared release build; by GCC 12, Debian 12\n",
+             "Config: Using YxTest library <VERSION>, <BUILD_AND_PLATFORM>\n"},
+            {"   Loc: [" + sourceRoot + "/src/testlib/yxtestcase.cpp(812)]\n",
+             "   Loc: [src/testlib/yxtestcase.cpp(<LINE>)]\n"},
+            {"   Loc: [" + sourceRoot + "/tests/auto/testlib/selftests/a/tst_a.cpp(12)]\n",
+             "   Loc: [tests/auto/testlib/selftests/a/tst_a.cpp(12)]\n"},
+            {"   Loc: [" + binaryRoot + "/gen/x.cpp(3)]\n", "   Loc: [<BUILD>/gen/x.cpp(3)]\n"},
+            {"         f function time: 12ms, total time: 345ms\n",
+             "         f function time: <DURATION>ms, total time: <DURATION>ms\n"},
+            {"pointer 0x00007ffd1234abcd, small 0x1f\n", "pointer 0x<ADDRESS>, small 0x1f\n"},
+            {"PASS   : A::f() took 12ms\n", "PASS   : A::f() took 12ms\n"},
+        };
+        for (const Row &row : rows) {
+            const std::string got = normalise(row.in);
+            YXVERIFY2(got == row.out, ("input:  " + row.in + "output: " + got + "wanted: " + row.out).c_str());
+        }
+    }
+};
+
+YXTEST_MAIN(TestSelftests)
+#include "tst_selftests.yxmeta"
