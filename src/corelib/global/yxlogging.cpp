@@ -743,9 +743,10 @@ struct YxDebug::Stream
         endsWithSeparator = false;
     }
     void put(const std::string &s) { put(s.data(), s.size()); }
+    // No separator at the very start: a message never begins with a space.
     void separate()
     {
-        if (space && !endsWithSeparator) {
+        if (space && !endsWithSeparator && !buffer.empty()) {
             buffer += ' ';
             endsWithSeparator = true;
         }
@@ -804,8 +805,7 @@ YxDebug::~YxDebug()
 YxDebug &YxDebug::space()
 {
     stream->space = true;
-    if (!stream->buffer.empty())
-        stream->separate();
+    stream->separate();
     return *this;
 }
 

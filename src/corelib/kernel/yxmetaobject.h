@@ -296,7 +296,7 @@ template <typename Enum>
 inline YxMetaEnum yxMetaEnum()
 {
     using Info = YxMetaTypePrivate::EnumInfo<Enum>;
-    if constexpr (Info::metaObject != nullptr) {
+    if constexpr (Info::IsReflected) {
         const YxMetaObject *mo = Info::metaObject();
         return mo->enumerator(mo->indexOfEnumerator(Info::name));
     } else {

@@ -117,6 +117,7 @@ public:
 
 private:
     friend class YxThread;
+    friend class YxThreadPrivate;
     friend struct YxThreadDataHolder;
     explicit YxThreadData(YxThread *thread, bool adopted);
     ~YxThreadData();

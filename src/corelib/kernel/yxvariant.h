@@ -39,7 +39,7 @@ public:
     YxVariant(const ::YxString &s);
     YxVariant(const ::YxByteArray &a);
     YxVariant(const ::YxChar &c);
-    YxVariant(const YxList< ::YxString> &list);
+    YxVariant(const ::YxStringList &list);
     YxVariant(const ::YxRegularExpression &re);
 
     template <typename T>
@@ -102,7 +102,7 @@ public:
     ::YxString toString() const;
     ::YxByteArray toByteArray() const;
     ::YxChar toChar() const;
-    YxList< ::YxString> toStringList() const;
+    ::YxStringList toStringList() const;
 
     // Same type: the type's operator== (false when it has none). Numbers of
     // different types compare by value; a string and a number or byte array

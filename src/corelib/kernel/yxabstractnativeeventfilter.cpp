@@ -1,0 +1,10 @@
+#include "yxabstractnativeeventfilter.h"
+
+#include "yxabstracteventdispatcher.h"
+
+YxAbstractNativeEventFilter::YxAbstractNativeEventFilter() = default;
+
+YxAbstractNativeEventFilter::~YxAbstractNativeEventFilter()
+{
+    YxAbstractEventDispatcher::removeNativeEventFilterEverywhere(this);
+}

@@ -1,0 +1,825 @@
+#include "yxtestcase.h"
+#include "yxtestcase_p.h"
+
+#include "yxbenchmark.h"
+#include "yxsignaldumper.h"
+#include "yxtestblacklist.h"
+#include "yxtestcommandline.h"
+#include "yxtestcrashhandler.h"
+#include "yxtestdata.h"
+#include "yxtestlog.h"
+#include "yxtestresult.h"
+#include "yxtesttable.h"
+#include "yxtesttostring.h"
+#include "yxtestwatchdog.h"
+
+#include <yxbytearray.h>
+#include <yxcoreapplication.h>
+#include <yxcoreevent.h>
+#include <yxlogging.h>
+#include <yxmetaobject.h>
+#include <yxmetatype.h>
+#include <yxobject.h>
+#include <yxstring.h>
+#include <yxstringlist.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+
+namespace YxTest {
+
+YxStringList testFunctions;
+YxStringList testTags;
+bool printAvailableFunctions = false;
+int lastMouseTimestamp = 0;
+
+} // namespace YxTest
+
+namespace YxTestPrivate {
+
+int yxtestMouseButtons = 0;
+bool crashHandlerDisabled = false;
+int eventDelaySetting = -1;
+int keyDelaySetting = -1;
+int mouseDelaySetting = -1;
+
+} // namespace YxTestPrivate
+
+namespace {
+
+YxObject *currentTestObject = nullptr;
+bool testFunctionRunning = false;
+
+bool endsWith(const char *text, const char *suffix)
+{
+    const size_t n = strlen(text);
+    const size_t m = strlen(suffix);
+    return n >= m && memcmp(text + n - m, suffix, m) == 0;
+}
+
+// Latin-1 lower case, for the case-insensitive filter of the function list.
+unsigned char latin1Lower(unsigned char c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return static_cast<unsigned char>(c + 0x20);
+    return c;
+}
+
+bool containsCaseInsensitive(const char *haystack, const char *needle)
+{
+    const size_t n = strlen(haystack);
+    const size_t m = strlen(needle);
+    for (size_t start = 0; start + m <= n; ++start) {
+        size_t i = 0;
+        while (i < m
+               && latin1Lower(static_cast<unsigned char>(haystack[start + i]))
+                       == latin1Lower(static_cast<unsigned char>(needle[i])))
+            ++i;
+        if (i == m)
+            return true;
+    }
+    return false;
+}
+
+YxMetaMethod methodBySignature(const YxMetaObject *mo, const char *signature)
+{
+    const int index = mo->indexOfMethod(signature);
+    return index < 0 ? YxMetaMethod() : mo->method(index);
+}
+
+bool invokeOnTestObject(const YxMetaMethod &method)
+{
+    return method.invoke(currentTestObject, Yx::DirectConnection);
+}
+
+// Calls "<name>_data()" when the test object has it; it fills the current table.
+void invokeDataFunction(const YxMetaObject *mo, const char *name)
+{
+    char signature[512];
+    yxsnprintf(signature, sizeof signature, "%s_data()", name);
+    const YxMetaMethod dataMethod = methodBySignature(mo, signature);
+    if (dataMethod.isValid())
+        invokeOnTestObject(dataMethod);
+}
+
+// The method's name without its parameter list.
+YxByteArray methodName(const YxMetaMethod &method)
+{
+    return method.name();
+}
+
+void disableCoreDumpsIfRequested()
+{
+    bool ok = false;
+    const int disable = yxEnvironmentVariableIntValue("YXTEST_DISABLE_CORE_DUMP", &ok);
+    if (!ok || disable == 0)
+        return;
+    struct rlimit limit;
+    limit.rlim_cur = 0;
+    limit.rlim_max = 0;
+    if (setrlimit(RLIMIT_CORE, &limit) != 0)
+        YxMessageLogger(nullptr, 0, nullptr).warning("Failed to disable core dumps: %d", errno);
+}
+
+class TestFunctionRunner
+{
+public:
+    TestFunctionRunner(YxObject *object, std::vector<YxMetaMethod> selected);
+
+    void runAll();
+
+private:
+    void runFunction(int index, const char *tag, YxTest::WatchDog *watchdog);
+    void runRow(int index);
+    // One invocation of a row: init, the function, cleanup. Returns false
+    // when init skipped or failed (the function was not called).
+    bool invokeRowOnce(int index, bool earlierRunsRecorded, bool *invocationFailed);
+
+    YxMetaMethod initTestCaseSlot;
+    YxMetaMethod initTestCaseDataSlot;
+    YxMetaMethod cleanupTestCaseSlot;
+    YxMetaMethod initSlot;
+    YxMetaMethod cleanupSlot;
+    std::vector<YxMetaMethod> functions;
+
+    const YxMetaObject *metaObject;
+};
+
+TestFunctionRunner::TestFunctionRunner(YxObject *object, std::vector<YxMetaMethod> selected)
+    : functions(std::move(selected)), metaObject(object->metaObject())
+{
+    YX_ASSERT(metaObject);
+    initTestCaseSlot = methodBySignature(metaObject, "initTestCase()");
+    initTestCaseDataSlot = methodBySignature(metaObject, "initTestCase_data()");
+    cleanupTestCaseSlot = methodBySignature(metaObject, "cleanupTestCase()");
+    initSlot = methodBySignature(metaObject, "init()");
+    cleanupSlot = methodBySignature(metaObject, "cleanup()");
+    if (functions.empty()) {
+        const int count = metaObject->methodCount();
+        for (int i = 0; i < count; ++i) {
+            const YxMetaMethod method = metaObject->method(i);
+            if (YxTestPrivate::isTestFunction(method))
+                functions.push_back(method);
+        }
+    }
+}
+
+void TestFunctionRunner::runAll()
+{
+    YX_ASSERT(currentTestObject->metaObject());
+    YxTestResult::setCurrentTestFunction("initTestCase");
+    if (initTestCaseDataSlot.isValid())
+        invokeOnTestObject(initTestCaseDataSlot);
+
+    {
+        YxTest::WatchDog watchdog;
+        YxTest::startSignalDump();
+
+        if (!YxTestResult::skipCurrentTest() && !YxTestResult::currentTestFailed()) {
+            if (initTestCaseSlot.isValid())
+                invokeOnTestObject(initTestCaseSlot);
+            const bool failed = YxTestResult::currentTestFailed();
+            YxTestResult::finishedCurrentTestData();
+            YxTestResult::finishedCurrentTestDataCleanup();
+            YxTestResult::finishedCurrentTestFunction();
+            const bool skipped = YxTestResult::skipCurrentTest();
+
+            if (!failed && !skipped) {
+                for (size_t i = 0; i < functions.size(); ++i) {
+                    YxByteArray tag;
+                    if (yxsizetype(i) < YxTest::testTags.size()
+                        && !YxTest::testTags.at(yxsizetype(i)).isEmpty())
+                        tag = YxTest::testTags.at(yxsizetype(i)).toLatin1();
+                    runFunction(int(i), tag.isEmpty() ? nullptr : tag.constData(), &watchdog);
+                }
+            }
+
+            const bool wasSkipped = YxTestResult::skipCurrentTest();
+            YxTestResult::setSkipCurrentTest(false);
+            YxTestResult::setBlacklistCurrentTest(false);
+            YxTestResult::setCurrentTestFunction("cleanupTestCase");
+            if (cleanupTestCaseSlot.isValid())
+                invokeOnTestObject(cleanupTestCaseSlot);
+            YxTestResult::finishedCurrentTestData();
+            YxTestResult::setSkipCurrentTest(wasSkipped || YxTestResult::skipCurrentTest());
+            YxTestResult::finishedCurrentTestDataCleanup();
+        }
+
+        YxTestResult::finishedCurrentTestFunction();
+        YxTestResult::setCurrentTestFunction(nullptr);
+        YxTest::endSignalDump();
+    } // the watchdog stops here
+}
+
+// Whether tag selects the row combination global:local. A missing tag
+// compares as the empty text.
+bool tagSelects(const char *tag, const char *global, const char *local)
+{
+    if (!tag)
+        return true;
+    const char *g = global ? global : "";
+    const char *l = local ? local : "";
+    if (strcmp(tag, l) == 0 || strcmp(tag, g) == 0)
+        return true;
+    const size_t tagLength = strlen(tag);
+    const size_t globalLength = strlen(g);
+    const size_t localLength = strlen(l);
+    return tagLength == globalLength + localLength + 1 && strncmp(tag, g, globalLength) == 0
+            && tag[globalLength] == ':' && strcmp(tag + globalLength + 1, l) == 0;
+}
+
+void reportUnknownTag(const char *name, const char *tag, const YxTestTable &local,
+                      const YxTestTable *global)
+{
+    fprintf(stderr, "Unknown testdata for function %s(): '%s'\n", name, tag);
+    auto printGlobalTags = [global]() {
+        fputs("Available global data tags:\n", stderr);
+        for (int i = 0; i < global->dataCount(); ++i)
+            fprintf(stderr, "\t%s\n", global->testData(i)->dataTag());
+    };
+    const bool hasGlobalRows = global && global->dataCount() > 0;
+    if (local.dataCount() > 0) {
+        fputs("Available test-specific data tags:\n", stderr);
+        for (int i = 0; i < local.dataCount(); ++i)
+            fprintf(stderr, "\t%s\n", local.testData(i)->dataTag());
+        if (hasGlobalRows)
+            printGlobalTags();
+    } else if (hasGlobalRows) {
+        printGlobalTags();
+    } else {
+        fputs("Function has no data tags\n", stderr);
+    }
+    const YxByteArray message =
+            YxString::fromLatin1("Data tag not found: %1").arg(YxString::fromLatin1(tag)).toUtf8();
+    YxTestResult::addFailure(message.constData(), nullptr, 0);
+}
+
+void TestFunctionRunner::runFunction(int index, const char *tag, YxTest::WatchDog *watchdog)
+{
+    const YxByteArray nameBytes = methodName(functions[size_t(index)]);
+    const char *name = nameBytes.constData();
+
+    YxBenchmarkTestMethodData benchmarkData;
+    YxBenchmarkTestMethodData::current = &benchmarkData;
+    YxBenchmarkGlobalData::current->context.functionName =
+            YxString::fromLatin1(name) + YxString::fromLatin1("()");
+
+    YxTestTable localTable;
+    YxTestResult::setCurrentTestFunction(name);
+
+    YxTestTable *global = YxTestTable::globalTestTable();
+    const int globalCount = global->dataCount();
+    if (!global->isEmpty())
+        YxTestResult::setCurrentGlobalTestData(global->testData(0));
+
+    invokeDataFunction(metaObject, name);
+
+    bool found = false;
+    if (!YxTestResult::skipCurrentTest()) {
+        int g = 0;
+        bool stop = false;
+        do {
+            const int count = localTable.dataCount();
+            int d = 0;
+            do {
+                YxTestResult::setSkipCurrentTest(false);
+                YxTestResult::setBlacklistCurrentTest(false);
+                const char *globalTag = globalCount > 0 ? global->testData(g)->dataTag() : nullptr;
+                const char *localTag = count > 0 ? localTable.testData(d)->dataTag() : nullptr;
+                if (tagSelects(tag, globalTag, localTag)) {
+                    YxTestPrivate::checkBlackLists(name, localTag, globalTag);
+                    YxTestResult::setCurrentTestData(d < count ? localTable.testData(d) : nullptr);
+                    YxTestPrivate::yxtestMouseButtons = 0;
+                    if (watchdog)
+                        watchdog->notifyFunctionStart();
+                    YxTest::lastMouseTimestamp += 500;
+                    runRow(index);
+                    if (watchdog)
+                        watchdog->notifyFunctionEnd();
+                    YxTestResult::setCurrentTestData(nullptr);
+                    found = true;
+                    // Without global rows a tag names one row: the first that carries it.
+                    if (tag && globalCount == 0) {
+                        YxTestResult::setCurrentGlobalTestData(nullptr);
+                        stop = true;
+                        break;
+                    }
+                }
+                ++d;
+            } while (d < count);
+            if (stop)
+                break;
+            YxTestResult::setCurrentGlobalTestData(nullptr);
+            ++g;
+            if (g < globalCount && !global->isEmpty())
+                YxTestResult::setCurrentGlobalTestData(global->testData(g));
+        } while (g < globalCount);
+    }
+
+    if (tag && !found)
+        reportUnknownTag(name, tag, localTable, global);
+
+    YxTestResult::finishedCurrentTestFunction();
+    YxTestResult::setSkipCurrentTest(false);
+    YxTestResult::setBlacklistCurrentTest(false);
+    // localTable and benchmarkData go out of scope here, in reverse order.
+}
+
+bool testSkippedOrFailed()
+{
+    return YxTestResult::skipCurrentTest() || YxTestResult::currentTestFailed();
+}
+
+bool TestFunctionRunner::invokeRowOnce(int index, bool earlierRunsRecorded, bool *invocationFailed)
+{
+    testFunctionRunning = true;
+    if (initSlot.isValid())
+        invokeOnTestObject(initSlot);
+    if (testSkippedOrFailed()) {
+        testFunctionRunning = false;
+        YxTestResult::finishedCurrentTestData();
+        if (!earlierRunsRecorded)
+            YxTestResult::finishedCurrentTestDataCleanup();
+        return false;
+    }
+
+    YxBenchmarkTestMethodData *methodData = YxBenchmarkTestMethodData::current;
+    methodData->results.clear();
+    methodData->hasResults = false;
+    methodData->resultAccepted = false;
+    const char *dataTag = YxTestResult::currentDataTag();
+    YxBenchmarkGlobalData::current->context.dataTag =
+            dataTag ? YxString::fromLatin1(dataTag) : YxString();
+
+    if (!invokeOnTestObject(functions[size_t(index)])) {
+        YxTestResult::addFailure("Unable to execute slot", __FILE__, __LINE__);
+        *invocationFailed = true;
+    }
+
+    testFunctionRunning = false;
+    YxTestResult::finishedCurrentTestData();
+
+    if (cleanupSlot.isValid())
+        invokeOnTestObject(cleanupSlot);
+    if (YxCoreApplication::instance())
+        YxCoreApplication::sendPostedEvents(nullptr, YxEvent::DeferredDelete);
+    return true;
+}
+
+double firstValue(const YxList<YxBenchmarkResult> &run)
+{
+    return run.isEmpty() ? 0.0 : run.first().measurement.value;
+}
+
+// The run whose first result per iteration is the median (the upper of the
+// two middle runs for an even count).
+YxList<YxBenchmarkResult> medianRun(const std::vector<YxList<YxBenchmarkResult>> &runs)
+{
+    if (runs.empty())
+        return YxList<YxBenchmarkResult>();
+    if (runs.size() == 1)
+        return runs.front();
+    std::vector<const YxList<YxBenchmarkResult> *> sorted;
+    for (const YxList<YxBenchmarkResult> &run : runs)
+        sorted.push_back(&run);
+    auto perIteration = [](const YxList<YxBenchmarkResult> *run) {
+        if (run->isEmpty())
+            return 0.0;
+        return run->first().measurement.value / double(run->first().iterations);
+    };
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const YxList<YxBenchmarkResult> *a, const YxList<YxBenchmarkResult> *b) {
+                         return perIteration(a) < perIteration(b);
+                     });
+    return *sorted[sorted.size() / 2];
+}
+
+void TestFunctionRunner::runRow(int index)
+{
+    YxBenchmarkGlobalData *global = YxBenchmarkGlobalData::current;
+    YxBenchmarkTestMethodData *methodData = YxBenchmarkTestMethodData::current;
+
+    const bool warmup = global->measurer->needsWarmupRun();
+    int runIndex = warmup ? -1 : 0;
+    std::vector<YxList<YxBenchmarkResult>> runs;
+    bool isBenchmark = false;
+
+    methodData->beginDataRun();
+    if (warmup)
+        methodData->iterationCount = 1;
+
+    for (;;) {
+        // One run: repeat until the measurement is accepted.
+        for (;;) {
+            bool invocationFailed = false;
+            if (!invokeRowOnce(index, isBenchmark, &invocationFailed))
+                break;
+            if (!methodData->hasResults) {
+                // No benchmark: a single invocation is the whole row.
+                YxTestResult::finishedCurrentTestDataCleanup();
+                methodData->endDataRun();
+                return;
+            }
+            isBenchmark = true;
+            if (invocationFailed || methodData->resultAccepted || testSkippedOrFailed())
+                break;
+        }
+        methodData->endDataRun();
+
+        if (!testSkippedOrFailed()) {
+            if (runIndex != -1)
+                runs.push_back(methodData->results);
+            if (isBenchmark && global->verboseOutput && !methodData->results.isEmpty()) {
+                const char *format = runIndex == -1 ? "warmup stage result      : %1"
+                                                    : "accumulation stage result: %1";
+                const YxByteArray text =
+                        YxString::fromLatin1(format)
+                                .arg(methodData->results.first().measurement.value, 0, 'g', -1)
+                                .toLocal8Bit();
+                YxTestLog::info(text.constData(), nullptr, 0);
+            }
+        }
+        if (!isBenchmark)
+            return; // init skipped or failed on the first invocation
+
+        bool minimumTotalReached = global->minimumTotal == -1;
+        if (!minimumTotalReached) {
+            double total = 0;
+            for (const YxList<YxBenchmarkResult> &run : runs)
+                total += firstValue(run);
+            minimumTotalReached = total >= double(global->minimumTotal);
+        }
+
+        ++runIndex;
+        if ((runIndex >= global->adjustMedianIterationCount() && minimumTotalReached)
+            || testSkippedOrFailed())
+            break;
+        methodData->beginDataRun();
+    }
+
+    const bool deliver = !testSkippedOrFailed();
+    // The row's verdict is logged before its benchmark result.
+    YxTestResult::finishedCurrentTestDataCleanup();
+    if (deliver && methodData->resultAccepted)
+        YxTestLog::addBenchmarkResults(medianRun(runs));
+}
+
+} // namespace
+
+namespace YxTestPrivate {
+
+bool isTestFunction(const YxMetaMethod &method)
+{
+    if (method.access() != YxMetaMethod::Private)
+        return false;
+    if (method.parameterCount() != 0)
+        return false;
+    if (method.returnType() != YxMetaType::Void)
+        return false;
+    if (method.methodType() != YxMetaMethod::Slot)
+        return false;
+    const char *name = method.rawName();
+    if (!name || !*name || endsWith(name, "_data"))
+        return false;
+    static const char *const reserved[] = { "initTestCase", "cleanupTestCase", "init", "cleanup" };
+    for (const char *r : reserved) {
+        if (strcmp(name, r) == 0)
+            return false;
+    }
+    return true;
+}
+
+bool listTestFunctions(FILE *stream, const char *filter, const char *preamble)
+{
+    const YxMetaObject *mo = currentTestObject->metaObject();
+    bool written = false;
+    const int count = mo->methodCount();
+    for (int i = 0; i < count; ++i) {
+        const YxMetaMethod method = mo->method(i);
+        if (!isTestFunction(method))
+            continue;
+        const YxByteArray signature = method.methodSignature();
+        if (filter && !containsCaseInsensitive(signature.constData(), filter))
+            continue;
+        fprintf(stream, "%s%s\n", preamble, signature.constData());
+        preamble = "";
+        written = true;
+    }
+    return written;
+}
+
+void listDataTags(FILE *stream)
+{
+    YxTestLog::setPrintAvailableTagsMode();
+    YxTestTable *global = YxTestTable::globalTestTable();
+    const YxMetaObject *mo = currentTestObject->metaObject();
+    const YxMetaMethod globalData = methodBySignature(mo, "initTestCase_data()");
+    if (globalData.isValid())
+        invokeOnTestObject(globalData);
+
+    const char *className = mo->className();
+    const int count = mo->methodCount();
+    for (int i = 0; i < count; ++i) {
+        const YxMetaMethod method = mo->method(i);
+        if (!isTestFunction(method))
+            continue;
+        YxTestTable local;
+        const YxByteArray signature = method.methodSignature();
+        const YxByteArray slotName = signature.left(signature.size() - 2); // drop "()"
+        const char *slot = slotName.constData();
+        invokeDataFunction(mo, slot);
+
+        const int localCount = local.dataCount();
+        if (global->dataCount() == 0) {
+            if (localCount == 0)
+                fprintf(stream, "%s %s\n", className, slot);
+            for (int l = 0; l < localCount; ++l)
+                fprintf(stream, "%s %s %s\n", className, slot, local.testData(l)->dataTag());
+        } else {
+            for (int g = 0; g < global->dataCount(); ++g) {
+                const char *globalTag = global->testData(g)->dataTag();
+                if (localCount == 0)
+                    fprintf(stream, "%s %s __global__ %s\n", className, slot, globalTag);
+                for (int l = 0; l < localCount; ++l)
+                    fprintf(stream, "%s %s %s __global__ %s\n", className, slot,
+                            local.testData(l)->dataTag(), globalTag);
+            }
+        }
+    }
+    exit(0);
+}
+
+} // namespace YxTestPrivate
+
+namespace YxTest {
+
+void yxInit(YxObject *testObject, int argc, char **argv)
+{
+    yxputenv("YX_YXTESTLIB_RUNNING", YxByteArray("1"));
+    disableCoreDumpsIfRequested();
+
+    YxBenchmarkGlobalData::current = new YxBenchmarkGlobalData;
+
+    YxTestPrivate::parseBlackList();
+    YxTestResult::reset();
+
+    YX_ASSERT(testObject);
+    YX_ASSERT(!currentTestObject);
+    currentTestObject = testObject;
+
+    const YxMetaObject *metaObject = testObject->metaObject();
+    YX_ASSERT(metaObject);
+    YxTestResult::setCurrentTestObject(metaObject->className());
+    if (argc > 0)
+        YxTestResult::setCurrentAppName(argv[0]);
+
+    yxtest_yxParseArgs(argc, argv, false);
+
+    YxTestTable::globalTestTable();
+    YxTestLog::startLogging();
+}
+
+int yxRun()
+{
+    YX_ASSERT(currentTestObject);
+
+    try {
+        YxTestPrivate::chooseStackTraceDebugger();
+        YxTestPrivate::CrashSignalHandlerGuard crashHandler(!YxTestPrivate::crashHandlerDisabled);
+
+        const YxMetaObject *mo = currentTestObject->metaObject();
+        std::vector<YxMetaMethod> selected;
+        bool unresolved = false;
+        for (yxsizetype i = 0; i < testFunctions.size(); ++i) {
+            const YxByteArray name = testFunctions.at(i).toLatin1();
+            const YxByteArray signature = name + YxByteArray("()");
+            const YxMetaMethod method = methodBySignature(mo, signature.constData());
+            if (method.isValid() && YxTestPrivate::isTestFunction(method)) {
+                selected.push_back(method);
+                continue;
+            }
+            unresolved = true;
+            fprintf(stderr, "Unknown test function: '%s'.", name.constData());
+            if (!YxTestPrivate::listTestFunctions(stderr, name.constData(), " Possible matches:\n"))
+                fputc('\n', stderr);
+            YxTestResult::setCurrentTestFunction(name.constData());
+            const YxByteArray message =
+                    YxString::fromLatin1("Function not found: %1").arg(testFunctions.at(i)).toUtf8();
+            YxTestResult::addFailure(message.constData(), nullptr, 0);
+            YxTestResult::finishedCurrentTestFunction();
+            // Keeps testTags parallel to the selected functions.
+            const yxsizetype tagIndex = yxsizetype(selected.size());
+            if (tagIndex < testTags.size())
+                testTags.remove(tagIndex);
+        }
+
+        if (unresolved) {
+            const char *app = YxTestResult::currentAppName();
+            fprintf(stderr, "\n%s -functions\nlists all available test functions.\n\n",
+                    app ? app : "");
+            if (selected.empty())
+                return 1;
+        }
+
+        TestFunctionRunner runner(currentTestObject, std::move(selected));
+        runner.runAll();
+    } catch (...) {
+        YxTestResult::addFailure("Caught unhandled exception", __FILE__, __LINE__);
+        if (YxTestResult::currentTestFunction()) {
+            YxTestResult::finishedCurrentTestFunction();
+            YxTestResult::setCurrentTestFunction(nullptr);
+        }
+        testFunctionRunning = false;
+        yxCleanup();
+        throw;
+    }
+
+    const int failures = YxTestLog::failCount();
+    return failures > 127 ? 127 : failures;
+}
+
+void yxCleanup()
+{
+    currentTestObject = nullptr;
+    YxTestLog::stopLogging();
+    YxTestTable::clearGlobalTestTable();
+    delete YxBenchmarkGlobalData::current;
+    YxBenchmarkGlobalData::current = nullptr;
+}
+
+int yxExec(YxObject *testObject, int argc, char **argv)
+{
+    yxInit(testObject, argc, argv);
+    const int result = yxRun();
+    yxCleanup();
+    return result;
+}
+
+int yxExec(YxObject *testObject, const YxList<YxString> &arguments)
+{
+    const yxsizetype count = arguments.size();
+    std::vector<YxByteArray> texts;
+    texts.reserve(size_t(count));
+    for (const YxString &argument : arguments)
+        texts.push_back(argument.toLocal8Bit());
+
+    char *inlineArgv[256];
+    std::unique_ptr<char *[]> heapArgv;
+    char **argv = inlineArgv;
+    if (count > 256) {
+        heapArgv.reset(new char *[size_t(count)]);
+        argv = heapArgv.get();
+    }
+    for (yxsizetype i = 0; i < count; ++i)
+        argv[i] = const_cast<char *>(texts[size_t(i)].constData());
+    return yxExec(testObject, int(count), argv);
+}
+
+const char *currentAppName()
+{
+    return YxTestResult::currentAppName();
+}
+
+const char *currentTestFunction()
+{
+    return YxTestResult::currentTestFunction();
+}
+
+const char *currentDataTag()
+{
+    return YxTestResult::currentDataTag();
+}
+
+bool currentTestFailed()
+{
+    return YxTestResult::currentTestFailed();
+}
+
+bool currentTestResolved()
+{
+    return YxTestResult::currentTestFailed() || YxTestResult::skipCurrentTest();
+}
+
+bool runningTest()
+{
+    return testFunctionRunning;
+}
+
+YxObject *testObject()
+{
+    return currentTestObject;
+}
+
+bool yxFail(const char *message, const char *file, int line)
+{
+    return YxTestResult::fail(message, file, line);
+}
+
+bool yxVerify(bool statement, const char *statementStr, const char *description,
+              const char *file, int line)
+{
+    return YxTestResult::verify(statement, statementStr, description, file, line);
+}
+
+void yxSkip(const char *message, const char *file, int line)
+{
+    YxTestResult::addSkip(message, file, line);
+    YxTestResult::setSkipCurrentTest(true);
+}
+
+bool yxExpectFail(const char *dataIndex, const char *comment, TestFailMode mode,
+                  const char *file, int line)
+{
+    return YxTestResult::expectFail(dataIndex, yxstrdup(comment), mode, file, line);
+}
+
+void yxWarn(const char *message, const char *file, int line)
+{
+    YxTestLog::warn(message, file, line);
+}
+
+void ignoreMessage(YxMsgType type, const char *message)
+{
+    YxTestLog::ignoreMessage(type, message);
+}
+
+void ignoreMessage(YxMsgType type, const YxRegularExpression &messagePattern)
+{
+    YxTestLog::ignoreMessage(type, messagePattern);
+}
+
+void failOnWarning(const char *message)
+{
+    YxTestLog::failOnWarning(message);
+}
+
+void failOnWarning(const YxRegularExpression &messagePattern)
+{
+    YxTestLog::failOnWarning(messagePattern);
+}
+
+bool compare_helper(bool success, const char *failureMsg, char *actualVal, char *expectedVal,
+                    const char *actual, const char *expected, const char *file, int line)
+{
+    return YxTestResult::compare(success, failureMsg, actualVal, expectedVal, actual, expected,
+                                 file, line);
+}
+
+bool compare_helper(bool success, const char *failureMsg, const char *actual,
+                    const char *expected, const char *file, int line)
+{
+    return YxTestResult::compare(success, failureMsg, actual, expected, file, line);
+}
+
+bool compare_helper(bool success, const char *failureMsg, Internal::TextProducer actualVal,
+                    Internal::TextProducer expectedVal, const char *actual, const char *expected,
+                    const char *file, int line)
+{
+    return YxTestResult::reportResult(success, actualVal, expectedVal, actual, expected,
+                                      ComparisonOperation::PlainCompare, file, line, failureMsg);
+}
+
+bool reportResult(bool success, Internal::TextProducer lhs, Internal::TextProducer rhs,
+                  const char *lhsExpr, const char *rhsExpr, ComparisonOperation op,
+                  const char *file, int line)
+{
+    return YxTestResult::reportResult(success, lhs, rhs, lhsExpr, rhsExpr, op, file, line,
+                                      nullptr);
+}
+
+bool compare_string_helper(const char *t1, const char *t2, const char *actual,
+                           const char *expected, const char *file, int line)
+{
+    auto producer = [](const void *text) {
+        return toString(*static_cast<const char *const *>(text));
+    };
+    return compare_helper(yxstrcmp(t1, t2) == 0, "Compared strings are not the same",
+                          Internal::TextProducer{ producer, &t1 },
+                          Internal::TextProducer{ producer, &t2 }, actual, expected, file, line);
+}
+
+namespace Internal {
+
+int runWithApplication(int argc, char **argv, YxObject *(*create)(), void (*destroy)(YxObject *))
+{
+    YxCoreApplication app(argc, argv);
+    YxObject *object = create();
+    struct Destroyer
+    {
+        YxObject *object;
+        void (*destroy)(YxObject *);
+        ~Destroyer() { destroy(object); }
+    } destroyer{ object, destroy };
+    return yxExec(object, argc, argv);
+}
+
+} // namespace Internal
+
+} // namespace YxTest

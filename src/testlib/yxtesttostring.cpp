@@ -1,0 +1,310 @@
+#include "yxtesttostring.h"
+
+#include <yxbytearray.h>
+#include <yxlatin1string.h>
+#include <yxmetaobject.h>
+#include <yxobject.h>
+#include <yxstring.h>
+#include <yxstringview.h>
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+namespace YxTest {
+namespace {
+
+template <typename T>
+char *formatted(const char *format, T value)
+{
+    char *msg = new char[128];
+    yxsnprintf(msg, 128, format, value);
+    return msg;
+}
+
+// An exponent of three or more digits that starts with 0 is cut to two
+// digits, so every platform prints 1e-05 rather than 1e-005.
+void trimExponent(char *text)
+{
+    char *e = strchr(text, 'e');
+    if (!e)
+        return;
+    char *digits = e + 1;
+    if (*digits == '+' || *digits == '-')
+        ++digits;
+    size_t count = strlen(digits);
+    while (count > 2 && *digits == '0') {
+        memmove(digits, digits + 1, count); // moves the NUL too
+        --count;
+    }
+}
+
+template <typename F>
+char *floatingToString(F value, const char *format)
+{
+    char *msg = new char[128];
+    if (__builtin_isinf(value))
+        yxsnprintf(msg, 128, "%s", value < 0 ? "-inf" : "inf");
+    else if (__builtin_isnan(value))
+        yxsnprintf(msg, 128, "nan");
+    else {
+        yxsnprintf(msg, 128, format, double(value));
+        trimExponent(msg);
+    }
+    return msg;
+}
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+const char hexUpper[] = "0123456789ABCDEF";
+
+} // namespace
+
+template <> char *toString<bool>(const bool &value) { return formatted("%d", int(value)); }
+template <> char *toString<signed char>(const signed char &value) { return formatted("%hhd", value); }
+template <> char *toString<unsigned char>(const unsigned char &value) { return formatted("%hhu", value); }
+template <> char *toString<short>(const short &value) { return formatted("%hd", value); }
+template <> char *toString<unsigned short>(const unsigned short &value) { return formatted("%hu", value); }
+template <> char *toString<int>(const int &value) { return formatted("%d", value); }
+template <> char *toString<unsigned int>(const unsigned int &value) { return formatted("%u", value); }
+template <> char *toString<long>(const long &value) { return formatted("%ld", value); }
+template <> char *toString<unsigned long>(const unsigned long &value) { return formatted("%lu", value); }
+template <> char *toString<long long>(const long long &value) { return formatted("%lld", value); }
+template <> char *toString<unsigned long long>(const unsigned long long &value)
+{
+    return formatted("%llu", value);
+}
+
+template <> char *toString<float>(const float &value) { return floatingToString(value, "%g"); }
+template <> char *toString<double>(const double &value) { return floatingToString(value, "%.12g"); }
+
+template <> char *toString<char>(const char &value)
+{
+    const unsigned char c = static_cast<unsigned char>(value);
+    char *msg = new char[16];
+    const char *escape = nullptr;
+    switch (c) {
+    case 0: escape = "'\\0'"; break;
+    case 7: escape = "'\\a'"; break;
+    case 8: escape = "'\\b'"; break;
+    case 9: escape = "'\\t'"; break;
+    case 10: escape = "'\\n'"; break;
+    case 11: escape = "'\\v'"; break;
+    case 12: escape = "'\\f'"; break;
+    case 13: escape = "'\\r'"; break;
+    case '"': escape = "'\\\"'"; break;
+    case '\'': escape = "'\\''"; break;
+    case '\\': escape = "'\\\\'"; break;
+    default: break;
+    }
+    if (escape)
+        yxsnprintf(msg, 16, "%s", escape);
+    else if (c >= 32 && c <= 126)
+        yxsnprintf(msg, 16, "'%c'", c);
+    else
+        yxsnprintf(msg, 16, "'\\x%02x'", c);
+    return msg;
+}
+
+char *toString(const char *str)
+{
+    return yxstrdup(str ? str : "");
+}
+
+char *toString(const volatile void *ptr)
+{
+    return formatted("%p", const_cast<const void *>(ptr));
+}
+
+char *toString(const void *ptr)
+{
+    return formatted("%p", ptr);
+}
+
+char *toString(decltype(nullptr))
+{
+    return yxstrdup("nullptr");
+}
+
+char *toString(const volatile YxObject *vo)
+{
+    if (!vo)
+        return yxstrdup("<null>");
+    const YxObject *object = const_cast<const YxObject *>(vo);
+    char *msg = new char[256];
+    const char *className = object->metaObject()->className();
+    const YxString name = object->objectName();
+    if (!name.isEmpty())
+        yxsnprintf(msg, 256, "%s/\"%s\"", className, name.toLocal8Bit().constData());
+    else
+        yxsnprintf(msg, 256, "%s/%p", className, static_cast<const void *>(object));
+    return msg;
+}
+
+char *toString(const YxString &string)
+{
+    return toPrettyUnicode(YxStringView(string));
+}
+
+char *toString(const YxStringView &string)
+{
+    return toPrettyUnicode(string);
+}
+
+char *toString(const YxLatin1String &string)
+{
+    return toPrettyUnicode(YxStringView(YxString::fromLatin1(string.data(), string.size())));
+}
+
+char *toString(const YxByteArray &bytes)
+{
+    return toPrettyCString(bytes.constData(), bytes.size());
+}
+
+char *toHexRepresentation(const char *bytes, yxint64 length)
+{
+    YX_ASSERT(length >= 0);
+    if (length == 0)
+        return yxstrdup("");
+    constexpr yxint64 maxShown = 50;
+    const yxint64 shown = length > maxShown ? maxShown : length;
+    const yxint64 size = shown * 3 - 1 + (length > maxShown ? 4 : 0);
+    char *result = new char[size_t(size + 1)];
+    char *out = result;
+    for (yxint64 i = 0; i < shown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (i)
+            *out++ = ' ';
+        *out++ = hexUpper[c >> 4];
+        *out++ = hexUpper[c & 0xf];
+    }
+    if (length > maxShown) {
+        memcpy(out, " ...", 4);
+        out += 4;
+    }
+    *out = '\0';
+    return result;
+}
+
+char *toPrettyCString(const char *bytes, yxint64 length)
+{
+    // Worst case per byte is four characters; the cut after 246 keeps the
+    // text, the closing quote and "..." inside the buffer.
+    constexpr int bufferSize = 256;
+    char *buffer = new char[bufferSize]();
+    char *out = buffer;
+    *out++ = '"';
+    bool lastWasHexEscape = false;
+    for (yxint64 i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (lastWasHexEscape) {
+            if (isHexDigit(char(c))) {
+                // Close the string so the digit is not read as part of the escape.
+                *out++ = '"';
+                *out++ = '"';
+            }
+            lastWasHexEscape = false;
+        }
+        switch (c) {
+        case '\\': *out++ = '\\'; *out++ = '\\'; break;
+        case '"': *out++ = '\\'; *out++ = '"'; break;
+        case 8: *out++ = '\\'; *out++ = 'b'; break;
+        case 9: *out++ = '\\'; *out++ = 't'; break;
+        case 10: *out++ = '\\'; *out++ = 'n'; break;
+        case 12: *out++ = '\\'; *out++ = 'f'; break;
+        case 13: *out++ = '\\'; *out++ = 'r'; break;
+        default:
+            if (c < 32 || c > 126) {
+                *out++ = '\\';
+                *out++ = 'x';
+                *out++ = hexUpper[c >> 4];
+                *out++ = hexUpper[c & 0xf];
+                lastWasHexEscape = true;
+            } else {
+                *out++ = char(c);
+            }
+        }
+        if (i + 1 < length && out - buffer > 246) {
+            memcpy(out, "\"...", 4);
+            return buffer;
+        }
+    }
+    *out = '"';
+    return buffer;
+}
+
+char *toPrettyUnicode(YxStringView string)
+{
+    constexpr int bufferSize = 256;
+    char *buffer = new char[bufferSize]();
+    char *out = buffer;
+    const char16_t *units = string.utf16();
+    const yxsizetype length = string.size();
+    *out++ = '"';
+    for (yxsizetype i = 0; i < length; ++i) {
+        const char16_t u = units[i];
+        switch (u) {
+        case '\\': *out++ = '\\'; *out++ = '\\'; break;
+        case '"': *out++ = '\\'; *out++ = '"'; break;
+        case 8: *out++ = '\\'; *out++ = 'b'; break;
+        case 9: *out++ = '\\'; *out++ = 't'; break;
+        case 10: *out++ = '\\'; *out++ = 'n'; break;
+        case 12: *out++ = '\\'; *out++ = 'f'; break;
+        case 13: *out++ = '\\'; *out++ = 'r'; break;
+        default:
+            if (u < 32 || u > 126) {
+                *out++ = '\\';
+                *out++ = 'u';
+                *out++ = hexUpper[(u >> 12) & 0xf];
+                *out++ = hexUpper[(u >> 8) & 0xf];
+                *out++ = hexUpper[(u >> 4) & 0xf];
+                *out++ = hexUpper[u & 0xf];
+            } else {
+                *out++ = char(u);
+            }
+        }
+        if (i + 1 < length && out - buffer > 245) {
+            memcpy(out, "\"...", 4);
+            return buffer;
+        }
+    }
+    *out = '"';
+    return buffer;
+}
+
+char *formatString(const char *prefix, const char *suffix, size_t numArguments, ...)
+{
+    va_list ap;
+    va_start(ap, numArguments);
+    size_t total = strlen(prefix ? prefix : "") + strlen(suffix ? suffix : "") + 1;
+    va_list count;
+    va_copy(count, ap);
+    for (size_t i = 0; i < numArguments; ++i) {
+        const char *arg = va_arg(count, const char *);
+        total += strlen(arg ? arg : "") + (i ? 2 : 0);
+    }
+    va_end(count);
+
+    char *result = new char[total];
+    char *out = result;
+    auto put = [&out](const char *text) {
+        const size_t n = strlen(text ? text : "");
+        memcpy(out, text ? text : "", n);
+        out += n;
+    };
+    put(prefix);
+    for (size_t i = 0; i < numArguments; ++i) {
+        if (i)
+            put(", ");
+        put(va_arg(ap, const char *));
+    }
+    put(suffix);
+    *out = '\0';
+    va_end(ap);
+    return result;
+}
+
+} // namespace YxTest

@@ -1,0 +1,94 @@
+// yxmeta - the reflection generator.
+//
+//   yxmeta [--include <header>] -o <output> <input>
+//
+// Reads <input>, finds its YX_OBJECT and YX_GADGET classes and writes their
+// meta-object code to <output>. With --include the output starts with
+// #include "<header>" and can be compiled on its own; without it, it is
+// meant to be included at the end of the source that declares the classes.
+// Errors are reported as "file:line: error: message" and give exit code 1;
+// no output is written then.
+#include "lexer.h"
+#include "parser.h"
+#include "writer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: yxmeta [--include <header>] -o <output> <input>\n");
+    return 2;
+}
+
+bool readFile(const std::string &path, std::string *out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    *out = s.str();
+    return true;
+}
+
+bool writeFileIfChanged(const std::string &path, const std::string &content)
+{
+    std::string old;
+    if (readFile(path, &old) && old == content)
+        return true; // keeps the timestamp, so nothing recompiles needlessly
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    out << content;
+    return bool(out.flush());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string input, output, include;
+    for (int i = 1; i < argc; ++i) {
+        const char *a = argv[i];
+        if (std::strcmp(a, "-o") == 0 && i + 1 < argc)
+            output = argv[++i];
+        else if (std::strcmp(a, "--include") == 0 && i + 1 < argc)
+            include = argv[++i];
+        else if (a[0] == '-' && a[1] != '\0')
+            return usage();
+        else if (input.empty())
+            input = a;
+        else
+            return usage();
+    }
+    if (input.empty() || output.empty())
+        return usage();
+
+    std::string source;
+    if (!readFile(input, &source)) {
+        std::fprintf(stderr, "%s: error: cannot read the file\n", input.c_str());
+        return 1;
+    }
+    std::vector<yxmeta::ClassDef> classes;
+    try {
+        classes = yxmeta::parseSource(source);
+    } catch (const yxmeta::LexError &e) {
+        std::fprintf(stderr, "%s:%d: error: %s\n", input.c_str(), e.line, e.message.c_str());
+        return 1;
+    } catch (const yxmeta::ParseError &e) {
+        std::fprintf(stderr, "%s:%d: error: %s\n", input.c_str(), e.line, e.message.c_str());
+        return 1;
+    }
+    const std::string code = yxmeta::writeMetaCode(classes, input, include);
+    if (!writeFileIfChanged(output, code)) {
+        std::fprintf(stderr, "%s: error: cannot write the file\n", output.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,293 @@
+#include "writer.h"
+
+#include <map>
+#include <sstream>
+
+namespace yxmeta {
+
+namespace {
+
+// Built-in meta type ids; must match YxMetaType::Type.
+int builtinTypeId(const std::string &normalized)
+{
+    static const std::map<std::string, int> ids = {
+        {"bool", 1},           {"int", 2},          {"unsigned int", 3},   {"long long", 4},
+        {"unsigned long long", 5}, {"double", 6},   {"YxChar", 7},         {"YxString", 10},
+        {"YxStringList", 11},  {"YxByteArray", 12}, {"void*", 31},         {"long", 32},
+        {"short", 33},         {"char", 34},        {"unsigned long", 35}, {"unsigned short", 36},
+        {"unsigned char", 37}, {"float", 38},       {"YxObject*", 39},     {"signed char", 40},
+        {"YxVariant", 41},     {"void", 43},        {"YxRegularExpression", 44},
+        {"std::nullptr_t", 51}};
+    auto it = ids.find(normalized);
+    return it == ids.end() ? -1 : it->second;
+}
+
+std::string quote(const std::string &s)
+{
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string stripRef(const std::string &type)
+{
+    return "std::remove_reference_t<" + type + ">";
+}
+
+struct Entry
+{
+    const Method *method;
+    int parameterCount; // fewer than the method's for clones
+    bool cloned;
+};
+
+std::string signatureOf(const Method &m, int n)
+{
+    std::string s = m.name + "(";
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            s += ',';
+        s += m.parameters[size_t(i)].normalizedType;
+    }
+    return s + ")";
+}
+
+std::string callArgs(const Method &m, int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        const std::string &type = m.parameters[size_t(i)].type;
+        const bool rvalue = type.size() >= 2 && type.compare(type.size() - 2, 2, "&&") == 0;
+        std::string arg = "*static_cast<" + stripRef(type) + " *>(_a[" + std::to_string(i + 1) + "])";
+        if (rvalue)
+            arg = "std::move(" + arg + ")";
+        if (i)
+            s += ", ";
+        s += arg;
+    }
+    return s;
+}
+
+std::string pointerToMemberType(const ClassDef &c, const Method &m)
+{
+    std::string s = m.returnType + " (" + c.nestedName + "::*)(";
+    for (size_t i = 0; i < m.parameters.size(); ++i) {
+        if (i)
+            s += ", ";
+        s += m.parameters[i].type;
+    }
+    s += ")";
+    if (m.isConst)
+        s += " const";
+    if (!m.refQualifier.empty())
+        s += " " + m.refQualifier;
+    if (m.isNoexcept)
+        s += " noexcept";
+    return s;
+}
+
+void writeClass(std::ostream &out, const ClassDef &c)
+{
+    const std::string &Q = c.nestedName;
+    std::vector<Entry> entries;
+    for (const Method &m : c.methods) {
+        const int n = int(m.parameters.size());
+        entries.push_back({&m, n, false});
+        for (int k = n - 1; k >= 0 && m.parameters[size_t(k)].hasDefault; --k)
+            entries.push_back({&m, k, true});
+    }
+    std::vector<const Enum *> enums;
+    for (const auto &re : c.reflectedEnums)
+        for (const Enum &e : c.enums)
+            if (e.name == re.first)
+                enums.push_back(&e);
+
+    for (const std::string &ns : c.namespaces)
+        out << "namespace " << ns << (ns.empty() ? "" : " ") << "{\n";
+    if (!c.namespaces.empty())
+        out << "\n";
+
+    // Tables. A nested class of the reflected class, so it may name private
+    // types and enumerators.
+    out << "struct " << Q << "::yx_meta_data\n{\n";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry &e = entries[i];
+        if (e.parameterCount == 0)
+            continue;
+        const Method &m = *e.method;
+        out << "    static constexpr const char *types_" << i << "[] = {";
+        for (int k = 0; k < e.parameterCount; ++k)
+            out << (k ? ", " : "") << quote(m.parameters[size_t(k)].normalizedType);
+        out << "};\n    static constexpr const char *names_" << i << "[] = {";
+        for (int k = 0; k < e.parameterCount; ++k)
+            out << (k ? ", " : "") << quote(m.parameters[size_t(k)].name);
+        out << "};\n    static constexpr int ids_" << i << "[] = {";
+        for (int k = 0; k < e.parameterCount; ++k)
+            out << (k ? ", " : "") << builtinTypeId(m.parameters[size_t(k)].normalizedType);
+        out << "};\n";
+    }
+    if (!entries.empty()) {
+        out << "    static constexpr YxMetaMethodData methods[] = {\n";
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Entry &e = entries[i];
+            const Method &m = *e.method;
+            const char *kind = m.kind == MethodKind::Signal ? "YxMetaMethodData::KindSignal"
+                               : m.kind == MethodKind::Slot ? "YxMetaMethodData::KindSlot"
+                                                            : "YxMetaMethodData::KindMethod";
+            const char *access = m.access == Access::Public      ? "YxMetaMethodData::AccessPublic"
+                                 : m.access == Access::Protected ? "YxMetaMethodData::AccessProtected"
+                                                                 : "YxMetaMethodData::AccessPrivate";
+            const std::string idx = std::to_string(i);
+            const bool params = e.parameterCount > 0;
+            out << "        {" << quote(m.name) << ", " << quote(signatureOf(m, e.parameterCount)) << ", "
+                << quote(m.normalizedReturnType) << ", " << (params ? "types_" + idx : "nullptr") << ", "
+                << (params ? "names_" + idx : "nullptr") << ", " << (params ? "ids_" + idx : "nullptr") << ", "
+                << builtinTypeId(m.normalizedReturnType) << ", " << e.parameterCount << ", " << kind << " | "
+                << access << (e.cloned ? " | YxMetaMethodData::Cloned" : "") << "},\n";
+        }
+        out << "    };\n";
+    }
+    for (size_t i = 0; i < enums.size(); ++i) {
+        const Enum &e = *enums[i];
+        const std::string scope = Q + "::" + (e.scoped ? e.name + "::" : std::string());
+        out << "    static constexpr const char *enum_keys_" << i << "[] = {";
+        for (size_t k = 0; k < e.keys.size(); ++k)
+            out << (k ? ", " : "") << quote(e.keys[k]);
+        out << "};\n    static constexpr int enum_values_" << i << "[] = {";
+        for (size_t k = 0; k < e.keys.size(); ++k)
+            out << (k ? ", " : "") << "int(" << scope << e.keys[k] << ")";
+        out << "};\n";
+    }
+    if (!enums.empty()) {
+        out << "    static constexpr YxMetaEnumData enums[] = {\n";
+        for (size_t i = 0; i < enums.size(); ++i)
+            out << "        {" << quote(enums[i]->name) << ", enum_keys_" << i << ", enum_values_" << i << ", "
+                << enums[i]->keys.size() << ", " << (enums[i]->scoped ? "YxMetaEnumData::Scoped" : "0u")
+                << "},\n";
+        out << "    };\n";
+    }
+    out << "};\n\n";
+
+    // The meta-object. Names in the initialiser are looked up in the class's
+    // scope, so the superclass is found as the class declaration spells it.
+    out << "const YxMetaObject " << Q << "::staticMetaObject = {{\n"
+        << "    " << (c.isObject ? "&" + c.superClass + "::staticMetaObject" : std::string("nullptr")) << ",\n"
+        << "    " << quote(c.qualifiedName) << ",\n"
+        << "    " << (entries.empty() ? std::string("nullptr") : Q + "::yx_meta_data::methods") << ", "
+        << entries.size() << ",\n"
+        << "    " << (enums.empty() ? std::string("nullptr") : Q + "::yx_meta_data::enums") << ", "
+        << enums.size() << ",\n"
+        << "    &" << Q << "::yx_static_metacall,\n"
+        << "}};\n\n";
+
+    if (c.isObject)
+        out << "const YxMetaObject *" << Q << "::metaObject() const\n{\n    return &staticMetaObject;\n}\n\n";
+
+    // Dispatch.
+    out << "void " << Q << "::yx_static_metacall(YxObject *_o, int _c, int _id, void **_a)\n{\n";
+    bool anySignal = false;
+    for (const Method &m : c.methods)
+        anySignal = anySignal || m.kind == MethodKind::Signal;
+    if (entries.empty()) {
+        out << "    YX_UNUSED(_o);\n    YX_UNUSED(_c);\n    YX_UNUSED(_id);\n    YX_UNUSED(_a);\n";
+    } else {
+        out << "    if (_c == YxMetaObject::InvokeMetaMethod) {\n";
+        out << "        " << Q << " *_t = static_cast<" << Q << " *>(_o);\n";
+        out << "        YX_UNUSED(_t);\n";
+        out << "        switch (_id) {\n";
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Entry &e = entries[i];
+            const Method &m = *e.method;
+            const std::string target =
+                m.isStatic ? Q + "::" : (m.refQualifier == "&&" ? "std::move(*_t)." : "_t->");
+            const std::string call = target + m.name + "(" + callArgs(m, e.parameterCount) + ")";
+            out << "        case " << i << ":\n";
+            if (m.normalizedReturnType == "void") {
+                out << "            " << call << ";\n";
+            } else {
+                out << "            if (_a[0])\n"
+                    << "                *static_cast<std::remove_cv_t<" << stripRef(m.returnType)
+                    << "> *>(_a[0]) = " << call << ";\n"
+                    << "            else\n"
+                    << "                static_cast<void>(" << call << ");\n";
+            }
+            out << "            break;\n";
+        }
+        out << "        default:\n            break;\n        }\n";
+        out << "    } else if (_c == YxMetaObject::IndexOfMethod) {\n";
+        if (anySignal) {
+            out << "        int *_result = static_cast<int *>(_a[0]);\n";
+            for (size_t i = 0; i < entries.size(); ++i) {
+                const Entry &e = entries[i];
+                if (e.cloned || e.method->kind != MethodKind::Signal)
+                    continue;
+                out << "        {\n"
+                    << "            using _f = " << pointerToMemberType(c, *e.method) << ";\n"
+                    << "            if (*reinterpret_cast<_f *>(_a[1]) == static_cast<_f>(&" << Q
+                    << "::" << e.method->name << ")) {\n"
+                    << "                *_result = " << i << ";\n"
+                    << "                return;\n"
+                    << "            }\n"
+                    << "        }\n";
+            }
+        }
+        out << "    }\n";
+    }
+    out << "}\n";
+
+    // Signal bodies.
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry &e = entries[i];
+        const Method &m = *e.method;
+        if (e.cloned || m.kind != MethodKind::Signal)
+            continue;
+        out << "\n// SIGNAL " << i << "\nauto " << Q << "::" << m.name << "(";
+        for (size_t k = 0; k < m.parameters.size(); ++k)
+            out << (k ? ", " : "") << m.parameters[k].type << " _t" << k + 1;
+        out << ")" << (m.isConst ? " const" : "") << (m.refQualifier.empty() ? "" : " " + m.refQualifier)
+            << (m.isNoexcept ? " noexcept" : "") << " -> " << m.returnType << "\n{\n";
+        const bool hasResult = m.normalizedReturnType != "void";
+        if (hasResult)
+            out << "    std::remove_cv_t<" << stripRef(m.returnType) << "> _r{};\n";
+        out << "    void *_a[] = {" << (hasResult ? "const_cast<void *>(static_cast<const void *>(&_r))" : "nullptr");
+        for (size_t k = 0; k < m.parameters.size(); ++k)
+            out << ", const_cast<void *>(static_cast<const void *>(&_t" << k + 1 << "))";
+        out << "};\n";
+        out << "    YxMetaObject::activate(" << (m.isConst ? "const_cast<" + Q + " *>(this)" : std::string("this"))
+            << ", &staticMetaObject, " << i << ", _a);\n";
+        if (hasResult)
+            out << "    return _r;\n";
+        out << "}\n";
+    }
+
+    if (!c.namespaces.empty())
+        out << "\n";
+    for (size_t i = c.namespaces.size(); i-- > 0;)
+        out << "} // namespace " << c.namespaces[i] << "\n";
+    out << "\n";
+}
+
+} // namespace
+
+std::string writeMetaCode(const std::vector<ClassDef> &classes, const std::string &inputName,
+                          const std::string &includePath)
+{
+    std::ostringstream out;
+    out << "// Meta-object code for " << inputName << ", written by yxmeta. Do not edit.\n";
+    if (classes.empty()) {
+        out << "// No YX_OBJECT or YX_GADGET class is declared there.\n";
+        return out.str();
+    }
+    if (!includePath.empty())
+        out << "#include " << quote(includePath) << "\n";
+    out << "#include <yxmetaobject.h>\n#include <yxobject.h>\n\n#include <type_traits>\n#include <utility>\n\n";
+    for (const ClassDef &c : classes)
+        writeClass(out, c);
+    return out.str();
+}
+
+} // namespace yxmeta
