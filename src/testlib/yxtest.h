@@ -27,6 +27,10 @@
 #include "yxtestcase.h"
 #include "yxtesttostring.h"
 
+class YxTestData;
+template <typename T>
+inline int yxMetaTypeId(); // yxmetatype.h
+
 namespace YxTest {
 namespace Internal {
 
@@ -202,6 +206,47 @@ inline bool yxCompare(const T1 &t1, const T2 &t2, const char *actual, const char
     }
 }
 
+// --- data-driven tests
+// A function's _data slot declares typed columns, then adds rows:
+//
+//     void TestParser::parse_data()
+//     {
+//         YxTest::addColumn<YxString>("input");
+//         YxTest::addColumn<int>("result");
+//         YxTest::newRow("sum") << "1+1" << 2;
+//     }
+//     void TestParser::parse()
+//     {
+//         YXFETCH(YxString, input);
+//         YXFETCH(int, result);
+//         YXCOMPARE(parse(input), result);
+//     }
+//
+// Column types are YxCore meta types: a test that declares or fetches data
+// includes <yxmetatype.h> (and the headers of its column types).
+
+YX_TEST_EXPORT void addColumnInternal(int id, const char *name);
+YX_TEST_EXPORT YxTestData &newRow(const char *dataTag);
+YX_TEST_EXPORT YxTestData &addRow(const char *format, ...) YX_PRINTF_LIKE(1, 2);
+// The cell of column tagName in the current row (the current global row),
+// checked against typeId; a missing column or a type mismatch is fatal.
+YX_TEST_EXPORT void *yxData(const char *tagName, int typeId);
+YX_TEST_EXPORT void *yxGlobalData(const char *tagName, int typeId);
+// The same with assertion-only checks; null while the cell is unfilled.
+YX_TEST_EXPORT void *yxElementData(const char *elementName, int metaTypeId);
+
+template <typename T>
+inline void addColumn(const char *name, T * = nullptr)
+{
+    addColumnInternal(yxMetaTypeId<T>(), name);
+}
+
+namespace Internal {
+YX_TEST_EXPORT void appendToRow(YxTestData &row, int type, const void *value);
+// A C string for a YxString column, converted from UTF-8.
+YX_TEST_EXPORT void appendUtf8ToRow(YxTestData &row, const char *text);
+} // namespace Internal
+
 } // namespace YxTest
 
 // Every check is one statement, usable in an unbraced if/else.
@@ -265,6 +310,30 @@ inline bool yxCompare(const T1 &t1, const T2 &t2, const char *actual, const char
                                   YxTest::mode, __FILE__, __LINE__)) \
             return; \
     } while (false)
+
+// Appends a value to a row, into the next column.
+template <typename T>
+inline YxTestData &operator<<(YxTestData &row, const T &value)
+{
+    YxTest::Internal::appendToRow(row, yxMetaTypeId<T>(), &value);
+    return row;
+}
+
+inline YxTestData &operator<<(YxTestData &row, const char *text)
+{
+    YxTest::Internal::appendUtf8ToRow(row, text);
+    return row;
+}
+
+// Declares `Type name` holding the current row's value of column "name".
+#define YXFETCH(Type, name) \
+    Type name = *static_cast<Type *>( \
+            YxTest::yxData(#name, ::yxMetaTypeId<YxTest::Internal::RemoveCvT<Type>>()))
+
+// The same from the current row of the global table.
+#define YXFETCH_GLOBAL(Type, name) \
+    Type name = *static_cast<Type *>( \
+            YxTest::yxGlobalData(#name, ::yxMetaTypeId<YxTest::Internal::RemoveCvT<Type>>()))
 
 #define YXWARN(message) YxTest::yxWarn(static_cast<const char *>(message), __FILE__, __LINE__)
 

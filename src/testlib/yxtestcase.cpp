@@ -109,12 +109,6 @@ void invokeDataFunction(const YxMetaObject *mo, const char *name)
         invokeOnTestObject(dataMethod);
 }
 
-// The method's name without its parameter list.
-YxByteArray methodName(const YxMetaMethod &method)
-{
-    return method.name();
-}
-
 void disableCoreDumpsIfRequested()
 {
     bool ok = false;
@@ -263,8 +257,9 @@ void reportUnknownTag(const char *name, const char *tag, const YxTestTable &loca
 
 void TestFunctionRunner::runFunction(int index, const char *tag, YxTest::WatchDog *watchdog)
 {
-    const YxByteArray nameBytes = methodName(functions[size_t(index)]);
-    const char *name = nameBytes.constData();
+    // The meta-object's own text: it outlives every frame, so the name stays
+    // valid for the loggers even while an exception unwinds this one.
+    const char *name = functions[size_t(index)].rawName();
 
     YxBenchmarkTestMethodData benchmarkData;
     YxBenchmarkTestMethodData::current = &benchmarkData;
@@ -272,6 +267,16 @@ void TestFunctionRunner::runFunction(int index, const char *tag, YxTest::WatchDo
             YxString::fromLatin1(name) + YxString::fromLatin1("()");
 
     YxTestTable localTable;
+    // Destroyed before the table: the result state must not keep pointing at
+    // its rows when an exception leaves this frame.
+    struct RowStateGuard
+    {
+        ~RowStateGuard()
+        {
+            YxTestResult::setCurrentTestData(nullptr);
+            YxTestResult::setCurrentGlobalTestData(nullptr);
+        }
+    } rowStateGuard;
     YxTestResult::setCurrentTestFunction(name);
 
     YxTestTable *global = YxTestTable::globalTestTable();
@@ -531,9 +536,7 @@ void listDataTags(FILE *stream)
         if (!isTestFunction(method))
             continue;
         YxTestTable local;
-        const YxByteArray signature = method.methodSignature();
-        const YxByteArray slotName = signature.left(signature.size() - 2); // drop "()"
-        const char *slot = slotName.constData();
+        const char *slot = method.rawName(); // a test function's signature is "name()"
         invokeDataFunction(mo, slot);
 
         const int localCount = local.dataCount();

@@ -1,9 +1,14 @@
 #include "yxtestdata.h"
+#include "yxtest.h"
+#include "yxtestresult.h"
 #include "yxtesttable.h"
 
 #include <yxglobal.h>
 #include <yxlogging.h>
 #include <yxmetatype.h>
+#include <yxstring.h>
+
+#include <stdarg.h>
 
 static const char *typeName(int id)
 {
@@ -95,3 +100,98 @@ int YxTestData::dataCount() const
 {
     return d->filledCount;
 }
+
+// --- the data API test code uses
+
+namespace YxTest {
+
+void addColumnInternal(int id, const char *name)
+{
+    YxTestTable *table = YxTestTable::currentTestTable();
+    YX_ASSERT_X(table, "YxTest::addColumn()", "Cannot add testdata outside of a _data slot.");
+    table->addColumn(id, name);
+}
+
+static YxTestTable *tableForNewRow(const char *where)
+{
+    YxTestTable *table = YxTestTable::currentTestTable();
+    YX_ASSERT_X(table, where, "Cannot add testdata outside of a _data slot.");
+    YX_ASSERT_X(table->elementCount(), where, "Must add columns before attempting to add rows.");
+    return table;
+}
+
+YxTestData &newRow(const char *dataTag)
+{
+    YX_ASSERT_X(dataTag, "YxTest::newRow()", "Data tag cannot be null");
+    return *tableForNewRow("YxTest::newRow()")->newData(dataTag);
+}
+
+YxTestData &addRow(const char *format, ...)
+{
+    YX_ASSERT_X(format, "YxTest::addRow()", "Format string cannot be null");
+    YxTestTable *table = tableForNewRow("YxTest::addRow()");
+    char buffer[1024];
+    va_list ap;
+    va_start(ap, format);
+    yxvsnprintf(buffer, sizeof buffer, format, ap);
+    va_end(ap);
+    return *table->newData(buffer);
+}
+
+static void *fetchData(YxTestData *data, const char *tagName, int typeId)
+{
+    YX_ASSERT(typeId);
+    YX_ASSERT_X(data, "YxTest::fetchData()", "Test data requested, but no testdata available.");
+    YX_ASSERT(data->parent());
+    const int index = data->parent()->indexOf(tagName);
+    if (index == -1 || index >= data->dataCount()) {
+        YxMessageLogger(nullptr, 0, nullptr)
+                .fatal("YXFETCH: Requested testdata '%s' not available, check your _data function.",
+                       tagName);
+    }
+    const int columnType = data->parent()->elementTypeId(index);
+    if (typeId != columnType) {
+        YxMessageLogger(nullptr, 0, nullptr)
+                .fatal("Requested type '%s' does not match available type '%s'.",
+                       typeName(typeId), typeName(columnType));
+    }
+    return data->data(index);
+}
+
+void *yxData(const char *tagName, int typeId)
+{
+    return fetchData(YxTestResult::currentTestData(), tagName, typeId);
+}
+
+void *yxGlobalData(const char *tagName, int typeId)
+{
+    return fetchData(YxTestResult::currentGlobalTestData(), tagName, typeId);
+}
+
+void *yxElementData(const char *elementName, int metaTypeId)
+{
+    YX_ASSERT(elementName);
+    YxTestData *data = YxTestResult::currentTestData();
+    YX_ASSERT(data);
+    YX_ASSERT(data->parent());
+    const int index = data->parent()->indexOf(elementName);
+    YX_ASSERT(index != -1);
+    YX_ASSERT(data->parent()->elementTypeId(index) == metaTypeId);
+    return data->data(index);
+}
+
+namespace Internal {
+
+void appendToRow(YxTestData &row, int type, const void *value)
+{
+    row.append(type, value);
+}
+
+void appendUtf8ToRow(YxTestData &row, const char *text)
+{
+    const YxString string = YxString::fromUtf8(text);
+    row.append(YxMetaType::YxString, &string);
+}
+
+} // namespace Internal
+} // namespace YxTest

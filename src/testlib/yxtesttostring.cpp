@@ -1,4 +1,5 @@
 #include "yxtesttostring.h"
+#include "yxtestcase_p.h"
 
 #include <yxbytearray.h>
 #include <yxlatin1string.h>
@@ -8,6 +9,7 @@
 #include <yxstringview.h>
 
 #include <stdarg.h>
+#include <stdlib.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -305,6 +307,35 @@ char *formatString(const char *prefix, const char *suffix, size_t numArguments, 
     *out = '\0';
     va_end(ap);
     return result;
+}
+
+static int delayFromEnvironment(const char *name, int fallback)
+{
+    const char *value = getenv(name);
+    return value && *value ? atoi(value) : fallback;
+}
+
+static int defaultEventDelay()
+{
+    if (YxTestPrivate::eventDelaySetting == -1)
+        YxTestPrivate::eventDelaySetting = delayFromEnvironment("YXTEST_EVENT_DELAY", 0);
+    return YxTestPrivate::eventDelaySetting;
+}
+
+int defaultMouseDelay()
+{
+    if (YxTestPrivate::mouseDelaySetting == -1)
+        YxTestPrivate::mouseDelaySetting =
+                delayFromEnvironment("YXTEST_MOUSEEVENT_DELAY", defaultEventDelay());
+    return YxTestPrivate::mouseDelaySetting;
+}
+
+int defaultKeyDelay()
+{
+    if (YxTestPrivate::keyDelaySetting == -1)
+        YxTestPrivate::keyDelaySetting =
+                delayFromEnvironment("YXTEST_KEYEVENT_DELAY", defaultEventDelay());
+    return YxTestPrivate::keyDelaySetting;
 }
 
 } // namespace YxTest

@@ -122,6 +122,12 @@ YX_TEST_EXPORT char *toPrettyUnicode(YxStringView string);
 // prefix, the n further C strings joined by ", ", suffix.
 YX_TEST_EXPORT char *formatString(const char *prefix, const char *suffix, size_t numArguments, ...);
 
+// Default delays of simulated input in milliseconds: the command-line
+// option, else the specific environment variable, else YXTEST_EVENT_DELAY,
+// else 0. Read once and kept.
+YX_TEST_EXPORT int defaultMouseDelay();
+YX_TEST_EXPORT int defaultKeyDelay();
+
 // The generic form: enums and other integers print as numbers, pointers as
 // addresses (objects by class and name), character arrays as text; for any
 // other type no text is known and null is returned, so the failure message

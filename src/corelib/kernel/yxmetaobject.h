@@ -25,6 +25,7 @@
 
 class YxMetaMethod;
 class YxMetaEnum;
+struct YxObjectData;
 
 // An argument for invokeMethod / YxMetaMethod::invoke. The value is
 // borrowed: it must live until the call returns (queued calls copy it).
@@ -187,6 +188,7 @@ public:
 
     private:
         friend class YxObject;
+        friend struct YxObjectData;
         explicit Connection(void *d) noexcept : m_d(d) {}
         void *m_d = nullptr;
     };

@@ -228,6 +228,15 @@ int YxThreadData::sendPostedEvents(YxObject *receiver, int eventType, bool expli
         }
         if (!found)
             break;
+        YxThread *owner = pe.receiver->thread();
+        if (owner && owner != thread()) {
+            // The receiver moved to another thread after the event was
+            // queued here: it belongs in that thread's queue now.
+            if (YxThreadData *target = get(owner)) {
+                target->postEvent(pe.receiver, pe.event, pe.priority);
+                continue;
+            }
+        }
         struct EventDeleter
         {
             YxEvent *e;

@@ -104,9 +104,9 @@ public:
     ::YxChar toChar() const;
     ::YxStringList toStringList() const;
 
-    // Same type: the type's operator== (false when it has none). Numbers of
-    // different types compare by value; a string and a number or byte array
-    // compare by the string form.
+    // Same type: the type's operator== (false when it has none). Numbers
+    // (bool, YxChar and enums included) of different types compare by value,
+    // YxString and YxByteArray by their UTF-8 text; other mixes are unequal.
     friend YX_CORE_EXPORT bool operator==(const YxVariant &a, const YxVariant &b);
     friend bool operator!=(const YxVariant &a, const YxVariant &b) { return !(a == b); }
 

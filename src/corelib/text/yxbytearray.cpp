@@ -245,7 +245,7 @@ YxByteArray &YxByteArray::append(const YxByteArray &a)
         return *this;
     return replace(size(), 0, a.constData(), a.size());
 }
-YxByteArray &YxByteArray::prepend(char ch) { return replace(0, 0, &ch, 1); }
+YxByteArray &YxByteArray::prepend(char ch) { return replace(yxsizetype(0), 0, &ch, 1); }
 YxByteArray &YxByteArray::prepend(const char *str) { return insert(0, str); }
 YxByteArray &YxByteArray::prepend(const char *str, yxsizetype len) { return insert(0, str, len); }
 YxByteArray &YxByteArray::prepend(const YxByteArray &a) { return insert(0, a); }

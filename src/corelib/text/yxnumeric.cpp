@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <stdlib.h>
 
 namespace {
 
@@ -140,7 +141,7 @@ std::string formatDouble(double v, char format, int precision)
     const int last = (format == 'f') ? 400 : 17;
     for (int prec = first; prec < last; ++prec) {
         std::string text = print(prec);
-        if (std::strtod_l(text.c_str(), nullptr, cLocale()) == v)
+        if (::strtod_l(text.c_str(), nullptr, cLocale()) == v)
             return text;
     }
     return print(last);
@@ -185,7 +186,7 @@ bool parseDouble(const char *s, size_t n, double *out)
         return false;
     char *end = nullptr;
     errno = 0;
-    const double v = std::strtod_l(text.c_str(), &end, cLocale());
+    const double v = ::strtod_l(text.c_str(), &end, cLocale());
     if (end != text.c_str() + text.size())
         return false;
     if (errno == ERANGE && std::isinf(v))

@@ -518,7 +518,7 @@ YxString &YxString::replace(const YxString &before, const YxString &after, Yx::C
         return *this = out;
     }
     if (before.isEmpty())
-        return *this = YxString(after).isNull() && isNull() ? *this : after;
+        return *this = after;
     yxsizetype i = indexOf(before, 0, cs);
     if (i < 0)
         return *this;
@@ -1094,7 +1094,7 @@ YxString YxString::arg(unsigned long long a, int fieldWidth, int base, YxChar fi
 {
     return argText(number(a, base), fieldWidth, fill, true);
 }
-YxString YxString::arg(double a, int fieldWidth, char format, int precision, YxChar fill) const
+YxString YxString::argDouble(double a, int fieldWidth, char format, int precision, YxChar fill) const
 {
     return argText(number(a, format, precision < 0 ? 6 : precision), fieldWidth, fill, true);
 }

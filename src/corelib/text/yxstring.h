@@ -294,9 +294,16 @@ public:
     {
         return arg(unsigned(a), fieldWidth, base, fill);
     }
-    // format and precision as for number(double); precision -1 means 6.
-    YxString arg(double a, int fieldWidth = 0, char format = 'g', int precision = -1,
-                 YxChar fill = YxChar::Space) const;
+    // arg(double a, int fieldWidth = 0, char format = 'g', int precision = -1,
+    //     YxChar fill = ' '): format and precision as for number(double);
+    // precision -1 means 6. A template only so that an integer argument with
+    // a char fill, arg(42, 6, 10, '0'), picks the integer form.
+    template <typename D, typename = std::enable_if_t<std::is_floating_point<D>::value>>
+    YxString arg(D a, int fieldWidth = 0, char format = 'g', int precision = -1,
+                 YxChar fill = YxChar::Space) const
+    {
+        return argDouble(double(a), fieldWidth, format, precision, fill);
+    }
 
     // Several strings at once: the lowest-numbered marker present gets a1,
     // the next one a2, and so on; markers beyond the arguments stay.
@@ -369,6 +376,7 @@ private:
     void detach(yxsizetype capacity = -1);
     char16_t *mutableUtf16();
     YxString multiArg(yxsizetype count, const YxString *args) const;
+    YxString argDouble(double a, int fieldWidth, char format, int precision, YxChar fill) const;
     YxString argText(const YxString &text, int fieldWidth, YxChar fill, bool numeric) const;
 
     YxArrayData *d;

@@ -18,6 +18,12 @@
 template <typename T>
 class YxList
 {
+    template <typename It>
+    struct IsIterator : std::integral_constant<bool, std::is_same<It, T *>::value
+                                                         || std::is_same<It, const T *>::value>
+    {
+    };
+
 public:
     using value_type = T;
     using size_type = yxsizetype;
@@ -278,7 +284,10 @@ public:
         for (yxsizetype k = 0; k < n; ++k)
             insert(i, copy);
     }
-    iterator insert(const_iterator before, const T &value)
+    // Iterator forms are templates so that a literal 0 index never reads
+    // as a null iterator.
+    template <typename It, typename = std::enable_if_t<IsIterator<It>::value>>
+    iterator insert(It before, const T &value)
     {
         const yxsizetype i = before - m_data;
         insert(i, value);
@@ -302,13 +311,15 @@ public:
     void removeLast() { remove(m_size - 1, 1); }
     void pop_back() { removeLast(); }
     void pop_front() { removeFirst(); }
-    iterator erase(const_iterator pos)
+    template <typename It, typename = std::enable_if_t<IsIterator<It>::value>>
+    iterator erase(It pos)
     {
         const yxsizetype i = pos - m_data;
         remove(i, 1);
         return m_data + i;
     }
-    iterator erase(const_iterator first, const_iterator last)
+    template <typename It, typename = std::enable_if_t<IsIterator<It>::value>>
+    iterator erase(It first, It last)
     {
         const yxsizetype i = first - m_data;
         remove(i, last - first);

@@ -192,9 +192,8 @@ void writeClass(std::ostream &out, const ClassDef &c)
     bool anySignal = false;
     for (const Method &m : c.methods)
         anySignal = anySignal || m.kind == MethodKind::Signal;
-    if (entries.empty()) {
-        out << "    YX_UNUSED(_o);\n    YX_UNUSED(_c);\n    YX_UNUSED(_id);\n    YX_UNUSED(_a);\n";
-    } else {
+    out << "    YX_UNUSED(_o);\n    YX_UNUSED(_c);\n    YX_UNUSED(_id);\n    YX_UNUSED(_a);\n";
+    if (!entries.empty()) {
         out << "    if (_c == YxMetaObject::InvokeMetaMethod) {\n";
         out << "        " << Q << " *_t = static_cast<" << Q << " *>(_o);\n";
         out << "        YX_UNUSED(_t);\n";

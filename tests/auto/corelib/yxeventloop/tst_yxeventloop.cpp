@@ -7,6 +7,7 @@
 #include <yxcoreapplication.h>
 #include <yxcoreevent.h>
 #include <yxelapsedtimer.h>
+#include <yxlogging.h>
 #include <yxeventdispatcher.h>
 #include <yxeventloop.h>
 #include <yxthread.h>

@@ -6,6 +6,7 @@
 #include <yxcoreapplication.h>
 #include <yxcoreevent.h>
 #include <yxelapsedtimer.h>
+#include <yxlogging.h>
 #include <yxeventdispatcher.h>
 #include <yxeventloop.h>
 #include <yxthread.h>
@@ -88,8 +89,8 @@ class Emitter : public YxObject
 {
     YX_OBJECT
 public:
-    YxThread *slotThread = nullptr;
-    int slotValue = 0;
+    std::atomic<YxThread *> slotThread{nullptr};
+    std::atomic<int> slotValue{0};
 
 YX_SIGNALS:
     void fired(int value);
@@ -97,8 +98,8 @@ YX_SIGNALS:
 public YX_SLOTS:
     void record(int value)
     {
-        slotThread = YxThread::currentThread();
-        slotValue = value;
+        slotThread.store(YxThread::currentThread());
+        slotValue.store(value);
     }
 };
 
@@ -236,7 +237,6 @@ void tst_YxThread::workerEventLoopAndExitCodes()
         YXVERIFY(probe.seenIn.load() == &thread);
         thread.quit();
         YXVERIFY(thread.wait(5000));
-        probe.moveToThread(YxThread::currentThread());
     }
 
     // exit() ends exec() with its code, also when it comes before exec().
@@ -299,7 +299,7 @@ void tst_YxThread::queuedSignalsAcrossThreads()
     thread.start();
     YXVERIFY(waitUntil([&] { return receiver.slotValue == 42; }));
     YXVERIFY(emitted.load());
-    YXVERIFY(receiver.slotThread == YxThread::currentThread());
+    YXVERIFY(receiver.slotThread.load() == YxThread::currentThread());
 
     // Main to worker: the slot of an object moved into the worker runs there.
     Emitter sender;
@@ -308,7 +308,7 @@ void tst_YxThread::queuedSignalsAcrossThreads()
     YxObject::connect(&sender, &Emitter::fired, &worker, &Emitter::record);
     YX_EMIT sender.fired(7);
     YXVERIFY(waitUntil([&] { return worker.slotValue == 7; }));
-    YXVERIFY(worker.slotThread == &thread);
+    YXVERIFY(worker.slotThread.load() == &thread);
 
     thread.quit();
     YXVERIFY(thread.wait(5000));

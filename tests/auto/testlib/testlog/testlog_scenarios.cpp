@@ -178,6 +178,8 @@ int libraryMessages()
     YxTestResult::setCurrentTestFunction("messages");
     YxTestLog::warn("caf\xc3\xa9 warning", "lib.cpp", 10);
     YxTestLog::info("plain info", nullptr, 0);
+    // A framework message reaches the logger without its location.
+    YxMessageLogger("i.cpp", 12, "fn").info("framework info");
     YxTestResult::finishedCurrentTestFunction();
     // While only tags are listed, the structure and passes are not reported.
     YxTestLog::setPrintAvailableTagsMode();

@@ -62,7 +62,7 @@ void TestLog::countsEachRowOnce()
 {
     const ChildResult r = scenario({ "countonce" });
     YXCOMPARE(r.exitCode, 0);
-    compareTranscript(r.out, R"(startLogging()
+    compareTranscript(r.out, R"~(startLogging()
 enterTestFunction(twoFails)
 addIncident(Fail, "first", f.cpp:1)
 addIncident(Fail, "second", f.cpp:2)
@@ -88,14 +88,14 @@ leaveTestFunction()
 counts(pass=1 fail=2 skip=1 blacklist=2 total=6)
 counts(pass=0 fail=0 skip=0 blacklist=2 total=2)
 stopLogging()
-)");
+)~");
 }
 
 void TestLog::expectedMessages()
 {
     const ChildResult r = scenario({ "expected" });
     YXCOMPARE(r.exitCode, 0);
-    compareTranscript(r.out, R"(startLogging()
+    compareTranscript(r.out, R"~(startLogging()
 enterTestFunction(absorb)
 addMessage(YxWarning, "twice")
 addMessage(YxDebug, "a warning, not debug")
@@ -114,14 +114,14 @@ addIncident(Pass, "")
 leaveTestFunction()
 stopLogging()
 counts(pass=2 fail=1 skip=0 blacklist=0 total=3)
-)");
+)~");
 }
 
 void TestLog::failOnWarningOnlyForWarnings()
 {
     const ChildResult r = scenario({ "failonwarning" });
     YXCOMPARE(r.exitCode, 0);
-    compareTranscript(r.out, R"(startLogging()
+    compareTranscript(r.out, R"~(startLogging()
 enterTestFunction(onlyWarnings)
 addMessage(YxDebug, "bad")
 addMessage(YxCritical, "bad")
@@ -140,7 +140,7 @@ addIncident(Fail, "Received a warning that resulted in a failure:\n", w.cpp:78)
 leaveTestFunction()
 stopLogging()
 counts(pass=2 fail=2 skip=0 blacklist=0 total=4)
-)");
+)~");
 }
 
 void TestLog::warningBudget()
@@ -149,7 +149,7 @@ void TestLog::warningBudget()
     // own messages and fatal messages are not limited.
     ChildResult r = scenario({ "maxwarnings", "1", "5", "fatal" });
     YXCOMPARE(r.signal, SIGABRT);
-    compareTranscript(r.out, R"(startLogging()
+    compareTranscript(r.out, R"~(startLogging()
 enterTestFunction(noisy)
 addMessage(YxWarning, "warning 1")
 addMessage(YxWarning, "warning 2")
@@ -159,7 +159,7 @@ addMessage(YxFatal, "fatal after the budget")
 addIncident(Fail, "Received a fatal error.", m.cpp:5)
 leaveTestFunction()
 stopLogging()
-)");
+)~");
 
     static const struct
     {
@@ -197,6 +197,7 @@ void TestLog::libraryMessages()
                              "enterTestFunction(messages)\n"
                              "addMessage(Warning, \"caf\xc3\xa9 warning\", lib.cpp:10)\n"
                              "addMessage(Info, \"plain info\")\n"
+                             "addMessage(YxInfo, \"framework info\")\n"
                              "leaveTestFunction()\n"
                              "stopLogging()\n"
                              "counts(pass=0 fail=0 skip=0 blacklist=0 total=0)\n");
@@ -206,13 +207,13 @@ void TestLog::fatalMessageClosesTheLogs()
 {
     const ChildResult r = scenario({ "fatal" });
     YXCOMPARE(r.signal, SIGABRT);
-    compareTranscript(r.out, R"(startLogging()
+    compareTranscript(r.out, R"~(startLogging()
 enterTestFunction(dies)
 addMessage(YxFatal, "fatal on the test thread")
 addIncident(Fail, "Received a fatal error.", d.cpp:3)
 leaveTestFunction()
 stopLogging()
-)");
+)~");
 }
 
 void TestLog::fatalMessageFromWorkerThread()
@@ -276,14 +277,14 @@ void TestLog::loggerThatLogsDoesNotDeadlock()
 {
     const ChildResult r = scenario({ "reentrant" });
     YXCOMPARE(r.exitCode, 0);
-    compareTranscript(r.out, R"(startLogging()
+    compareTranscript(r.out, R"~(startLogging()
 enterTestFunction(raises)
 addIncident(Fail, "failure whose logging warns")
 addMessage(YxWarning, "warning raised inside a logger")
 leaveTestFunction()
 stopLogging()
 counts(pass=0 fail=1 skip=0 blacklist=0 total=1)
-)");
+)~");
 }
 
 void TestLog::unsupportedFormatsAreRefused()

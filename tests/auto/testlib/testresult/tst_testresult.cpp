@@ -59,7 +59,7 @@ private YX_SLOTS:
 
 void TestResult::verdicts()
 {
-    runScenario("verdicts", R"(object=""
+    runScenario("verdicts", R"~(object=""
 startLogging()
 enterTestFunction(verifyFalse)
 addIncident(Fail, "'x' returned FALSE. ()", f.cpp:7)
@@ -107,12 +107,12 @@ addIncident(BPass, "")
 leaveTestFunction()
 stopLogging()
 counts(pass=2 fail=5 skip=1 blacklist=2)
-)");
+)~");
 }
 
 void TestResult::expectationsForTaggedRows()
 {
-    runScenario("tagged", R"(object=""
+    runScenario("tagged", R"~(object=""
 startLogging()
 enterTestFunction(noRow)
 -> 1
@@ -137,12 +137,12 @@ addIncident(Fail, "'x' returned FALSE. ()", f.cpp:23)
 leaveTestFunction()
 stopLogging()
 counts(pass=1 fail=3 skip=0 blacklist=0)
-)");
+)~");
 }
 
 void TestResult::comparisonDescriptions()
 {
-    runScenario("comparisons", R"(object=""
+    runScenario("comparisons", R"~(object=""
 startLogging()
 enterTestFunction(typedInt)
 addIncident(Fail, "Compared values are not the same\n   Actual   (a) : 1\n   Expected (bb): 2", c.cpp:1)
@@ -177,7 +177,7 @@ addIncident(XPass, "YXCOMPARE_EQ(x, y) returned TRUE unexpectedly.", c.cpp:10)
 leaveTestFunction()
 stopLogging()
 counts(pass=0 fail=9 skip=0 blacklist=0)
-)");
+)~");
 }
 
 void TestResult::checkReportMask()
@@ -185,7 +185,7 @@ void TestResult::checkReportMask()
     // The bits follow the pending expectation wherever it is consumed or
     // dropped, and the verbosity, so the inline checks call the library
     // exactly when it has to see a passing check.
-    runScenario("mask", R"(object=""
+    runScenario("mask", R"~(object=""
 startLogging()
 enterTestFunction(mask)
 initial=0
@@ -200,12 +200,12 @@ rowFinished=2
 verbose1=0
 leaveTestFunction()
 stopLogging()
-)");
+)~");
 }
 
 void TestResult::verboseLogsEveryCheck()
 {
-    runScenario("verbose", R"(object=""
+    runScenario("verbose", R"~(object=""
 startLogging()
 enterTestFunction(logged)
 addMessage(Info, "YXVERIFY(ok())", v.cpp:1)
@@ -215,7 +215,7 @@ addIncident(Pass, "")
 leaveTestFunction()
 stopLogging()
 counts(pass=1 fail=0 skip=0 blacklist=0)
-)");
+)~");
 }
 
 void TestResult::fatalFailures()

@@ -1,0 +1,388 @@
+#include "yxmetatype.h"
+
+#include "yxbytearray.h"
+#include "yxchar.h"
+#include "yxlogging.h"
+#include "yxmetatypename_p.h"
+#include "yxobject.h"
+#include "yxregularexpression.h"
+#include "yxstring.h"
+#include "yxstringlist.h"
+#include "yxvariant.h"
+
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+struct TypeEntry
+{
+    const YxMetaTypeInterface *iface = nullptr;
+    std::atomic<const char *> name{nullptr}; // owned, never freed: readers hold no lock
+    std::atomic<YxMetaType::DebugStreamFunction> debug{nullptr};
+};
+
+// User types live in fixed chunks that never move, so an id resolves
+// without a lock once published.
+constexpr int ChunkSize = 256;
+constexpr int ChunkCount = 256;
+
+constexpr YxMetaTypeInterface voidInterface = {"void", 0, 1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+template <typename T>
+constexpr YxMetaTypeInterface builtinInterface(const char *name)
+{
+    YxMetaTypeInterface i = YxMetaTypePrivate::InterfaceFor<T>::iface;
+    i.name = name;
+    i.flags &= ~unsigned(YxMetaTypeInterface::NameFromSignature);
+    return i;
+}
+
+struct Builtin
+{
+    int id;
+    YxMetaTypeInterface iface;
+};
+
+constexpr Builtin builtins[] = {
+    {YxMetaType::Bool, builtinInterface<bool>("bool")},
+    {YxMetaType::Int, builtinInterface<int>("int")},
+    {YxMetaType::UInt, builtinInterface<unsigned int>("unsigned int")},
+    {YxMetaType::LongLong, builtinInterface<long long>("long long")},
+    {YxMetaType::ULongLong, builtinInterface<unsigned long long>("unsigned long long")},
+    {YxMetaType::Double, builtinInterface<double>("double")},
+    {YxMetaType::YxChar, builtinInterface<YxChar>("YxChar")},
+    {YxMetaType::YxString, builtinInterface<YxString>("YxString")},
+    {YxMetaType::YxStringList, builtinInterface<YxStringList>("YxStringList")},
+    {YxMetaType::YxByteArray, builtinInterface<YxByteArray>("YxByteArray")},
+    {YxMetaType::VoidStar, builtinInterface<void *>("void*")},
+    {YxMetaType::Long, builtinInterface<long>("long")},
+    {YxMetaType::Short, builtinInterface<short>("short")},
+    {YxMetaType::Char, builtinInterface<char>("char")},
+    {YxMetaType::ULong, builtinInterface<unsigned long>("unsigned long")},
+    {YxMetaType::UShort, builtinInterface<unsigned short>("unsigned short")},
+    {YxMetaType::UChar, builtinInterface<unsigned char>("unsigned char")},
+    {YxMetaType::Float, builtinInterface<float>("float")},
+    {YxMetaType::YxObjectStar, builtinInterface<YxObject *>("YxObject*")},
+    {YxMetaType::SChar, builtinInterface<signed char>("signed char")},
+    {YxMetaType::YxVariant, builtinInterface<YxVariant>("YxVariant")},
+    {YxMetaType::YxRegularExpression, builtinInterface<YxRegularExpression>("YxRegularExpression")},
+    {YxMetaType::Nullptr, builtinInterface<decltype(nullptr)>("std::nullptr_t")},
+};
+
+// Other spellings of built-in types, as typedefs of this library and of the
+// C library name them (on this platform's data model).
+const std::pair<const char *, int> builtinAliases[] = {
+    {"yxint8", YxMetaType::SChar},        {"yxuint8", YxMetaType::UChar},
+    {"yxint16", YxMetaType::Short},       {"yxuint16", YxMetaType::UShort},
+    {"yxint32", YxMetaType::Int},         {"yxuint32", YxMetaType::UInt},
+    {"yxlonglong", YxMetaType::LongLong}, {"yxulonglong", YxMetaType::ULongLong},
+    {"yxreal", YxMetaType::Double},       {"int8_t", YxMetaType::SChar},
+    {"uint8_t", YxMetaType::UChar},       {"int16_t", YxMetaType::Short},
+    {"uint16_t", YxMetaType::UShort},     {"int32_t", YxMetaType::Int},
+    {"uint32_t", YxMetaType::UInt},       {"YxList<YxString>", YxMetaType::YxStringList},
+    {"nullptr_t", YxMetaType::Nullptr},   {"decltype(nullptr)", YxMetaType::Nullptr},
+};
+
+template <typename T> constexpr int idOfTypedef()
+{
+    return YxMetaTypePrivate::BuiltinId<T>::value;
+}
+
+class Registry
+{
+public:
+    static Registry &instance()
+    {
+        static Registry *r = new Registry; // never destroyed: used until the very end
+        return *r;
+    }
+
+    const TypeEntry *entry(int id) const noexcept
+    {
+        if (id > 0 && id <= YxMetaType::LastBuiltinType)
+            return builtinEntries[id].iface ? &builtinEntries[id] : nullptr;
+        if (id < YxMetaType::User)
+            return nullptr;
+        const int n = id - YxMetaType::User;
+        if (n >= ChunkSize * ChunkCount)
+            return nullptr;
+        TypeEntry *chunk = chunks[n / ChunkSize].load(std::memory_order_acquire);
+        if (!chunk)
+            return nullptr;
+        const TypeEntry *e = &chunk[n % ChunkSize];
+        return e->iface ? e : nullptr;
+    }
+    TypeEntry *mutableEntry(int id) noexcept { return const_cast<TypeEntry *>(entry(id)); }
+
+    int lookup(const std::string &normalized)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = names.find(normalized);
+        return it == names.end() ? 0 : it->second;
+    }
+
+    int registerType(const YxMetaTypeInterface *iface, const char *explicitName)
+    {
+        std::string spelled = iface->name ? iface->name : "";
+        if (iface->flags & YxMetaTypeInterface::NameFromSignature)
+            spelled = nameFromSignature(spelled);
+        spelled = YxMetaTypeName::normalizedType(spelled);
+        const std::string given = explicitName ? YxMetaTypeName::normalizedType(std::string(explicitName)) : "";
+
+        std::lock_guard<std::mutex> lock(mutex);
+        const std::string &primary = given.empty() ? spelled : given;
+        if (primary.empty())
+            return 0;
+        auto it = names.find(primary);
+        if (it != names.end()) {
+            if (!spelled.empty())
+                names.emplace(spelled, it->second);
+            return it->second;
+        }
+        if (!given.empty()) {
+            auto sp = names.find(spelled);
+            if (sp != names.end()) {
+                // Known under its spelled name: the given name becomes the
+                // one it is shown by.
+                names.emplace(given, sp->second);
+                if (sp->second >= YxMetaType::User)
+                    mutableEntry(sp->second)->name.store(yxstrdup(given.c_str()), std::memory_order_release);
+                return sp->second;
+            }
+        }
+        const int n = nextUser++;
+        if (n >= ChunkSize * ChunkCount) {
+            yxCritical("YxMetaType: too many registered types");
+            return 0;
+        }
+        TypeEntry *chunk = chunks[n / ChunkSize].load(std::memory_order_relaxed);
+        if (!chunk) {
+            chunk = new TypeEntry[ChunkSize];
+            chunks[n / ChunkSize].store(chunk, std::memory_order_release);
+        }
+        TypeEntry &e = chunk[n % ChunkSize];
+        e.name.store(yxstrdup(primary.c_str()), std::memory_order_relaxed);
+        // Publishing iface makes the entry visible to lock-free readers.
+        std::atomic_thread_fence(std::memory_order_release);
+        e.iface = iface;
+        const int id = YxMetaType::User + n;
+        names.emplace(primary, id);
+        if (!spelled.empty())
+            names.emplace(spelled, id);
+        return id;
+    }
+
+    bool addAlias(const std::string &alias, int id)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto r = names.emplace(alias, id);
+        return r.second || r.first->second == id;
+    }
+
+private:
+    Registry()
+    {
+        for (const Builtin &b : builtins) {
+            builtinEntries[b.id].iface = &b.iface;
+            builtinEntries[b.id].name.store(b.iface.name, std::memory_order_relaxed);
+            names.emplace(b.iface.name, b.id);
+        }
+        builtinEntries[YxMetaType::Void].iface = &voidInterface;
+        builtinEntries[YxMetaType::Void].name.store("void", std::memory_order_relaxed);
+        names.emplace("void", int(YxMetaType::Void));
+        for (const auto &a : builtinAliases)
+            names.emplace(YxMetaTypeName::normalizedType(std::string(a.first)), a.second);
+        names.emplace("int64_t", idOfTypedef<int64_t>());
+        names.emplace("uint64_t", idOfTypedef<uint64_t>());
+        names.emplace("yxint64", idOfTypedef<yxint64>());
+        names.emplace("yxuint64", idOfTypedef<yxuint64>());
+        names.emplace("size_t", idOfTypedef<size_t>());
+        names.emplace("yxsizetype", idOfTypedef<yxsizetype>());
+        names.emplace("ptrdiff_t", idOfTypedef<ptrdiff_t>());
+        names.emplace("yxuintptr", idOfTypedef<yxuintptr>());
+        names.emplace("intptr_t", idOfTypedef<intptr_t>());
+        names.emplace("uintptr_t", idOfTypedef<uintptr_t>());
+    }
+
+    // "... [with T = ns::Foo]" (g++) or "... [T = ns::Foo]" (clang).
+    static std::string nameFromSignature(const std::string &sig)
+    {
+        size_t start = sig.find("T = ");
+        if (start == std::string::npos)
+            return std::string();
+        start += 4;
+        size_t end = sig.rfind(']');
+        if (end == std::string::npos || end < start)
+            end = sig.size();
+        int depth = 0;
+        for (size_t i = start; i < end; ++i) {
+            const char c = sig[i];
+            if (c == '<' || c == '(' || c == '[')
+                ++depth;
+            else if (c == '>' || c == ')' || c == ']')
+                --depth;
+            else if (c == ';' && depth == 0)
+                return sig.substr(start, i - start);
+        }
+        return sig.substr(start, end - start);
+    }
+
+    std::mutex mutex;
+    std::unordered_map<std::string, int> names;
+    int nextUser = 0;
+    TypeEntry builtinEntries[YxMetaType::LastBuiltinType + 1];
+    std::atomic<TypeEntry *> chunks[ChunkCount] = {};
+};
+
+} // namespace
+
+YxMetaType::YxMetaType(int typeId) : m_id(typeId), m_iface(nullptr)
+{
+    if (const TypeEntry *e = Registry::instance().entry(typeId))
+        m_iface = e->iface;
+    else
+        m_id = UnknownType;
+}
+
+const char *YxMetaType::name() const noexcept
+{
+    if (!m_iface)
+        return nullptr;
+    const TypeEntry *e = Registry::instance().entry(m_id);
+    return e ? e->name.load(std::memory_order_acquire) : nullptr;
+}
+
+yxsizetype YxMetaType::sizeOf() const noexcept
+{
+    return m_iface ? yxsizetype(m_iface->size) : 0;
+}
+
+yxsizetype YxMetaType::alignOf() const noexcept
+{
+    return m_iface ? yxsizetype(m_iface->alignment) : 0;
+}
+
+unsigned YxMetaType::flags() const noexcept
+{
+    return m_iface ? m_iface->flags & ~unsigned(YxMetaTypeInterface::NameFromSignature) : 0;
+}
+
+YxMetaType YxMetaType::fromName(const char *typeName)
+{
+    if (!typeName || !*typeName)
+        return YxMetaType();
+    Registry &r = Registry::instance();
+    int id = r.lookup(typeName);
+    if (!id) {
+        const std::string normalized = YxMetaTypeName::normalizedType(typeName, std::strlen(typeName));
+        if (normalized != typeName)
+            id = r.lookup(normalized);
+    }
+    return YxMetaType(id);
+}
+
+YxMetaType YxMetaType::fromName(const ::YxByteArray &typeName)
+{
+    return fromName(typeName.constData());
+}
+
+void *YxMetaType::create(const void *copy) const
+{
+    if (!m_iface || m_iface->size == 0 || (copy ? !m_iface->copyCtr : !m_iface->defaultCtr))
+        return nullptr;
+    void *where = ::operator new(m_iface->size, std::align_val_t(m_iface->alignment));
+    construct(where, copy);
+    return where;
+}
+
+void YxMetaType::destroy(void *data) const
+{
+    if (!data || !m_iface)
+        return;
+    destruct(data);
+    ::operator delete(data, std::align_val_t(m_iface->alignment));
+}
+
+void *YxMetaType::construct(void *where, const void *copy) const
+{
+    if (!m_iface || !where || m_iface->size == 0)
+        return nullptr;
+    if (copy) {
+        if (!m_iface->copyCtr)
+            return nullptr;
+        m_iface->copyCtr(where, copy);
+    } else {
+        if (!m_iface->defaultCtr)
+            return nullptr;
+        m_iface->defaultCtr(where);
+    }
+    return where;
+}
+
+void YxMetaType::destruct(void *data) const
+{
+    if (data && m_iface && m_iface->dtor)
+        m_iface->dtor(data);
+}
+
+bool YxMetaType::isCopyConstructible() const noexcept
+{
+    return m_iface && m_iface->copyCtr;
+}
+
+bool YxMetaType::isEqualityComparable() const noexcept
+{
+    return m_iface && m_iface->equals;
+}
+
+bool YxMetaType::equals(const void *a, const void *b) const
+{
+    if (!m_iface || !m_iface->equals || !a || !b)
+        return false;
+    return m_iface->equals(a, b);
+}
+
+bool YxMetaType::hasDebugStream() const noexcept
+{
+    const TypeEntry *e = Registry::instance().entry(m_id);
+    return e && e->debug.load(std::memory_order_acquire);
+}
+
+bool YxMetaType::debugStream(YxDebug &stream, const void *value) const
+{
+    const TypeEntry *e = Registry::instance().entry(m_id);
+    DebugStreamFunction fn = e ? e->debug.load(std::memory_order_acquire) : nullptr;
+    if (!fn || !value)
+        return false;
+    fn(stream, value);
+    return true;
+}
+
+void YxMetaType::registerDebugStreamFunction(int typeId, DebugStreamFunction fn)
+{
+    if (TypeEntry *e = Registry::instance().mutableEntry(typeId))
+        e->debug.store(fn, std::memory_order_release);
+}
+
+int YxMetaType::registerType(const YxMetaTypeInterface *iface, const char *name)
+{
+    if (!iface)
+        return UnknownType;
+    return Registry::instance().registerType(iface, name);
+}
+
+bool YxMetaType::registerTypedef(const char *alias, int typeId)
+{
+    if (!alias || !Registry::instance().entry(typeId))
+        return false;
+    return Registry::instance().addAlias(YxMetaTypeName::normalizedType(alias, std::strlen(alias)), typeId);
+}
+
+bool YxMetaType::isRegistered(int typeId)
+{
+    return Registry::instance().entry(typeId) != nullptr;
+}

@@ -1,0 +1,618 @@
+#include "yxregularexpression.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include <atomic>
+#include <vector>
+
+// ---- compiled pattern ----------------------------------------------------------
+
+class YxRegularExpressionPrivate
+{
+public:
+    YxRegularExpressionPrivate(const YxString &p, YxRegularExpression::PatternOptions o)
+        : pattern(p), options(o)
+    {
+        compile();
+    }
+    ~YxRegularExpressionPrivate()
+    {
+        pcre2_code_free(code);
+        pcre2_match_context_free(matchContext);
+    }
+    YX_DISABLE_COPY_MOVE(YxRegularExpressionPrivate)
+
+    void compile();
+    // One pcre2_match call, with the JIT falling back to the interpreter
+    // when its stack is too small for this subject.
+    int run(const char16_t *subject, yxsizetype length, yxsizetype offset, uint32_t pcreOptions,
+            pcre2_match_data *md) const;
+
+    std::atomic<int> ref{1};
+    YxString pattern;
+    YxRegularExpression::PatternOptions options;
+    pcre2_code *code = nullptr;
+    pcre2_match_context *matchContext = nullptr;
+    int errorCode = 0;
+    yxsizetype errorOffset = -1;
+    int captures = -1;
+};
+
+void YxRegularExpressionPrivate::compile()
+{
+    using RE = YxRegularExpression;
+    uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
+    if (options.testFlag(RE::CaseInsensitiveOption))
+        flags |= PCRE2_CASELESS;
+    if (options.testFlag(RE::DotMatchesEverythingOption))
+        flags |= PCRE2_DOTALL;
+    if (options.testFlag(RE::MultilineOption))
+        flags |= PCRE2_MULTILINE;
+    if (options.testFlag(RE::ExtendedPatternSyntaxOption))
+        flags |= PCRE2_EXTENDED;
+    if (options.testFlag(RE::InvertedGreedinessOption))
+        flags |= PCRE2_UNGREEDY;
+    if (options.testFlag(RE::DontCaptureOption))
+        flags |= PCRE2_NO_AUTO_CAPTURE;
+    if (options.testFlag(RE::UseUnicodePropertiesOption))
+        flags |= PCRE2_UCP;
+
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), PCRE2_SIZE(pattern.size()),
+                         flags, &error, &offset, nullptr);
+    if (!code) {
+        errorCode = error;
+        errorOffset = yxsizetype(offset);
+        return;
+    }
+    uint32_t count = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &count);
+    captures = int(count);
+    // The JIT is an optimisation only: where it is unavailable the
+    // interpreter runs the same pattern.
+    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_SOFT | PCRE2_JIT_PARTIAL_HARD);
+    // Log texts can be long: lift the step and depth limits, which exist to
+    // stop runaway patterns, not to cap honest work.
+    matchContext = pcre2_match_context_create(nullptr);
+    if (matchContext) {
+        pcre2_set_match_limit(matchContext, 0xffffffffu);
+        pcre2_set_depth_limit(matchContext, 0xffffffffu);
+    }
+}
+
+int YxRegularExpressionPrivate::run(const char16_t *subject, yxsizetype length, yxsizetype offset,
+                                    uint32_t pcreOptions, pcre2_match_data *md) const
+{
+    const PCRE2_SPTR s = reinterpret_cast<PCRE2_SPTR>(subject);
+    int rc = pcre2_match(code, s, PCRE2_SIZE(length), PCRE2_SIZE(offset), pcreOptions, md, matchContext);
+    if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
+        rc = pcre2_match(code, s, PCRE2_SIZE(length), PCRE2_SIZE(offset), pcreOptions | PCRE2_NO_JIT,
+                         md, matchContext);
+    return rc;
+}
+
+// ---- match results -----------------------------------------------------------
+
+class YxRegularExpressionMatchPrivate
+{
+public:
+    YxRegularExpression regex;
+    YxString subject;
+    YxRegularExpression::MatchType matchType = YxRegularExpression::NoMatch;
+    YxRegularExpression::MatchOptions matchOptions;
+    bool valid = false;
+    bool hasMatch = false;
+    bool hasPartialMatch = false;
+    int lastCaptured = -1;
+    // start, end pairs; -1 for groups that did not take part.
+    std::vector<yxsizetype> offsets;
+
+    // The group called name: with duplicate names the one that took part.
+    int groupNumber(const pcre2_code *code, const YxString &name) const;
+};
+
+namespace {
+
+uint32_t pcreMatchOptions(YxRegularExpression::MatchType type, YxRegularExpression::MatchOptions opts)
+{
+    uint32_t flags = 0;
+    if (type == YxRegularExpression::PartialPreferCompleteMatch)
+        flags |= PCRE2_PARTIAL_SOFT;
+    else if (type == YxRegularExpression::PartialPreferFirstMatch)
+        flags |= PCRE2_PARTIAL_HARD;
+    if (opts.testFlag(YxRegularExpression::AnchorAtOffsetMatchOption))
+        flags |= PCRE2_ANCHORED;
+    return flags;
+}
+
+// Runs one match of re on subject at offset into a new result.
+YxRegularExpressionMatchPrivate *doMatch(const YxRegularExpression &re, YxRegularExpressionPrivate *d,
+                                         const YxString &subject, yxsizetype offset,
+                                         YxRegularExpression::MatchType type,
+                                         YxRegularExpression::MatchOptions opts, uint32_t extra)
+{
+    auto *m = new YxRegularExpressionMatchPrivate;
+    m->regex = re;
+    m->subject = subject;
+    m->matchType = type;
+    m->matchOptions = opts;
+    m->valid = d->code != nullptr;
+    if (!m->valid || type == YxRegularExpression::NoMatch)
+        return m;
+    if (offset < 0)
+        offset += subject.size();
+    if (offset < 0 || offset > subject.size())
+        return m;
+    pcre2_match_data *md = pcre2_match_data_create_from_pattern(d->code, nullptr);
+    if (!md)
+        return m;
+    const int rc = d->run(subject.utf16(), subject.size(), offset, pcreMatchOptions(type, opts) | extra, md);
+    const PCRE2_SIZE *ov = pcre2_get_ovector_pointer(md);
+    if (rc > 0) {
+        m->hasMatch = true;
+        m->lastCaptured = rc - 1;
+        m->offsets.assign(size_t(d->captures + 1) * 2, -1);
+        for (int i = 0; i < rc; ++i) {
+            if (ov[2 * i] == PCRE2_UNSET)
+                continue;
+            m->offsets[size_t(2 * i)] = yxsizetype(ov[2 * i]);
+            m->offsets[size_t(2 * i + 1)] = yxsizetype(ov[2 * i + 1]);
+        }
+    } else if (rc == PCRE2_ERROR_PARTIAL) {
+        m->hasPartialMatch = true;
+        m->lastCaptured = 0;
+        m->offsets.assign(size_t(d->captures + 1) * 2, -1);
+        m->offsets[0] = yxsizetype(ov[0]);
+        m->offsets[1] = yxsizetype(ov[1]);
+    }
+    pcre2_match_data_free(md);
+    return m;
+}
+
+} // namespace
+
+// ---- YxRegularExpression -----------------------------------------------------
+
+YxRegularExpression::YxRegularExpression() : d(new YxRegularExpressionPrivate(YxString(), NoPatternOption)) {}
+
+YxRegularExpression::YxRegularExpression(const YxString &pattern, PatternOptions options)
+    : d(new YxRegularExpressionPrivate(pattern, options))
+{
+}
+
+YxRegularExpression::YxRegularExpression(const YxRegularExpression &other) noexcept : d(other.d)
+{
+    d->ref.fetch_add(1, std::memory_order_relaxed);
+}
+
+YxRegularExpression::YxRegularExpression(YxRegularExpression &&other) noexcept : d(other.d)
+{
+    // Leave other valid: give it a reference too rather than a null d.
+    d->ref.fetch_add(1, std::memory_order_relaxed);
+}
+
+YxRegularExpression::~YxRegularExpression()
+{
+    if (d->ref.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete d;
+}
+
+YxRegularExpression &YxRegularExpression::operator=(const YxRegularExpression &other) noexcept
+{
+    YxRegularExpression copy(other);
+    swap(copy);
+    return *this;
+}
+
+YxRegularExpression &YxRegularExpression::operator=(YxRegularExpression &&other) noexcept
+{
+    swap(other);
+    return *this;
+}
+
+void YxRegularExpression::swap(YxRegularExpression &other) noexcept
+{
+    YxRegularExpressionPrivate *t = d;
+    d = other.d;
+    other.d = t;
+}
+
+YxString YxRegularExpression::pattern() const
+{
+    return d->pattern;
+}
+
+void YxRegularExpression::setPattern(const YxString &pattern)
+{
+    if (pattern == d->pattern && pattern.isNull() == d->pattern.isNull())
+        return;
+    *this = YxRegularExpression(pattern, d->options);
+}
+
+YxRegularExpression::PatternOptions YxRegularExpression::patternOptions() const
+{
+    return d->options;
+}
+
+void YxRegularExpression::setPatternOptions(PatternOptions options)
+{
+    if (options == d->options)
+        return;
+    *this = YxRegularExpression(d->pattern, options);
+}
+
+bool YxRegularExpression::isValid() const
+{
+    return d->code != nullptr;
+}
+
+YxString YxRegularExpression::errorString() const
+{
+    if (d->code)
+        return YxString("no error");
+    PCRE2_UCHAR buffer[256];
+    const int len = pcre2_get_error_message(d->errorCode, buffer, sizeof buffer / sizeof buffer[0]);
+    if (len < 0)
+        return YxString("unknown error");
+    return YxString::fromUtf16(reinterpret_cast<const char16_t *>(buffer), len);
+}
+
+yxsizetype YxRegularExpression::patternErrorOffset() const
+{
+    return d->code ? -1 : d->errorOffset;
+}
+
+int YxRegularExpression::captureCount() const
+{
+    return d->captures;
+}
+
+YxStringList YxRegularExpression::namedCaptureGroups() const
+{
+    YxStringList names;
+    if (!d->code)
+        return names;
+    for (int i = 0; i <= d->captures; ++i)
+        names.append(YxString());
+    uint32_t count = 0, entrySize = 0;
+    PCRE2_SPTR table = nullptr;
+    pcre2_pattern_info(d->code, PCRE2_INFO_NAMECOUNT, &count);
+    pcre2_pattern_info(d->code, PCRE2_INFO_NAMEENTRYSIZE, &entrySize);
+    pcre2_pattern_info(d->code, PCRE2_INFO_NAMETABLE, &table);
+    for (uint32_t i = 0; i < count; ++i) {
+        const PCRE2_SPTR entry = table + size_t(i) * entrySize;
+        const int group = int(entry[0]);
+        if (group >= 0 && group < names.size())
+            names[group] = YxString::fromUtf16(reinterpret_cast<const char16_t *>(entry + 1));
+    }
+    return names;
+}
+
+YxRegularExpressionMatch YxRegularExpression::match(const YxString &subject, yxsizetype offset,
+                                                    MatchType matchType, MatchOptions matchOptions) const
+{
+    return YxRegularExpressionMatch(doMatch(*this, d, subject, offset, matchType, matchOptions, 0));
+}
+
+YxRegularExpressionMatch YxRegularExpression::match(YxStringView subject, yxsizetype offset,
+                                                    MatchType matchType, MatchOptions matchOptions) const
+{
+    return match(subject.toString(), offset, matchType, matchOptions);
+}
+
+YxString YxRegularExpression::escape(const YxString &str)
+{
+    YxString out;
+    out.reserve(str.size() * 2);
+    for (yxsizetype i = 0; i < str.size(); ++i) {
+        const char16_t c = str.utf16()[i];
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+            || c >= 0x80) {
+            out.append(YxChar(c));
+        } else if (c == 0) {
+            // Not "\0": a digit after it would turn it into another octal escape.
+            out.append(YxLatin1String("\\x{0}"));
+        } else {
+            out.append(YxChar('\\'));
+            out.append(YxChar(c));
+        }
+    }
+    if (out.isNull() && !str.isNull())
+        out = YxString("");
+    return out;
+}
+
+YxString YxRegularExpression::anchoredPattern(const YxString &expression)
+{
+    return YxString("\\A(?:") + expression + YxLatin1String(")\\z");
+}
+
+bool YxRegularExpression::operator==(const YxRegularExpression &other) const
+{
+    return d == other.d || (d->pattern == other.d->pattern && d->options == other.d->options);
+}
+
+size_t yxHash(const YxRegularExpression &key, size_t seed) noexcept
+{
+    return yxHash(key.pattern(), seed) ^ (size_t(key.patternOptions().toInt()) * 0x9e3779b97f4a7c15ull);
+}
+
+// ---- YxRegularExpressionMatch --------------------------------------------------
+
+int YxRegularExpressionMatchPrivate::groupNumber(const pcre2_code *code, const YxString &name) const
+{
+    if (!code || name.isEmpty())
+        return -1;
+    uint32_t count = 0, entrySize = 0;
+    PCRE2_SPTR table = nullptr;
+    pcre2_pattern_info(code, PCRE2_INFO_NAMECOUNT, &count);
+    pcre2_pattern_info(code, PCRE2_INFO_NAMEENTRYSIZE, &entrySize);
+    pcre2_pattern_info(code, PCRE2_INFO_NAMETABLE, &table);
+    int found = -1;
+    for (uint32_t i = 0; i < count; ++i) {
+        const PCRE2_SPTR entry = table + size_t(i) * entrySize;
+        if (YxStringView(reinterpret_cast<const char16_t *>(entry + 1)) != YxStringView(name))
+            continue;
+        const int group = int(entry[0]);
+        // With duplicate names, the group that took part wins.
+        if (size_t(2 * group) < offsets.size() && offsets[size_t(2 * group)] >= 0)
+            return group;
+        if (found < 0)
+            found = group;
+    }
+    return found;
+}
+
+YxRegularExpressionMatch::YxRegularExpressionMatch() : d(new YxRegularExpressionMatchPrivate) {}
+
+YxRegularExpressionMatch::YxRegularExpressionMatch(YxRegularExpressionMatchPrivate *dd) : d(dd) {}
+
+YxRegularExpressionMatch::YxRegularExpressionMatch(const YxRegularExpressionMatch &other)
+    : d(new YxRegularExpressionMatchPrivate(*other.d))
+{
+}
+
+YxRegularExpressionMatch::YxRegularExpressionMatch(YxRegularExpressionMatch &&other) noexcept
+    : d(other.d)
+{
+    other.d = nullptr;
+}
+
+YxRegularExpressionMatch::~YxRegularExpressionMatch()
+{
+    delete d;
+}
+
+YxRegularExpressionMatch &YxRegularExpressionMatch::operator=(const YxRegularExpressionMatch &other)
+{
+    YxRegularExpressionMatch copy(other);
+    swap(copy);
+    return *this;
+}
+
+YxRegularExpressionMatch &YxRegularExpressionMatch::operator=(YxRegularExpressionMatch &&other) noexcept
+{
+    swap(other);
+    return *this;
+}
+
+void YxRegularExpressionMatch::swap(YxRegularExpressionMatch &other) noexcept
+{
+    YxRegularExpressionMatchPrivate *t = d;
+    d = other.d;
+    other.d = t;
+}
+
+namespace {
+
+// A moved-from match has no private part; it answers like an empty one.
+const YxRegularExpressionMatchPrivate &orEmpty(const YxRegularExpressionMatchPrivate *d)
+{
+    static const YxRegularExpressionMatchPrivate empty;
+    return d ? *d : empty;
+}
+
+} // namespace
+
+YxRegularExpression YxRegularExpressionMatch::regularExpression() const { return orEmpty(d).regex; }
+YxRegularExpression::MatchType YxRegularExpressionMatch::matchType() const { return orEmpty(d).matchType; }
+YxRegularExpression::MatchOptions YxRegularExpressionMatch::matchOptions() const { return orEmpty(d).matchOptions; }
+bool YxRegularExpressionMatch::isValid() const { return orEmpty(d).valid; }
+bool YxRegularExpressionMatch::hasMatch() const { return orEmpty(d).hasMatch; }
+bool YxRegularExpressionMatch::hasPartialMatch() const { return orEmpty(d).hasPartialMatch; }
+int YxRegularExpressionMatch::lastCapturedIndex() const { return orEmpty(d).lastCaptured; }
+
+yxsizetype YxRegularExpressionMatch::capturedStart(int nth) const
+{
+    const auto &m = orEmpty(d);
+    if (nth < 0 || size_t(2 * nth) >= m.offsets.size())
+        return -1;
+    return m.offsets[size_t(2 * nth)];
+}
+
+yxsizetype YxRegularExpressionMatch::capturedEnd(int nth) const
+{
+    const auto &m = orEmpty(d);
+    if (nth < 0 || size_t(2 * nth + 1) >= m.offsets.size() || m.offsets[size_t(2 * nth)] < 0)
+        return -1;
+    return m.offsets[size_t(2 * nth + 1)];
+}
+
+yxsizetype YxRegularExpressionMatch::capturedLength(int nth) const
+{
+    const yxsizetype start = capturedStart(nth);
+    return start < 0 ? 0 : capturedEnd(nth) - start;
+}
+
+bool YxRegularExpressionMatch::hasCaptured(int nth) const
+{
+    return capturedStart(nth) >= 0;
+}
+
+YxString YxRegularExpressionMatch::captured(int nth) const
+{
+    const yxsizetype start = capturedStart(nth);
+    if (start < 0)
+        return YxString();
+    const yxsizetype len = capturedEnd(nth) - start;
+    return len == 0 ? YxString("") : orEmpty(d).subject.mid(start, len);
+}
+
+YxStringView YxRegularExpressionMatch::capturedView(int nth) const
+{
+    const yxsizetype start = capturedStart(nth);
+    if (start < 0)
+        return YxStringView();
+    return YxStringView(orEmpty(d).subject).mid(start, capturedEnd(nth) - start);
+}
+
+YxStringList YxRegularExpressionMatch::capturedTexts() const
+{
+    YxStringList texts;
+    for (int i = 0; i <= lastCapturedIndex(); ++i)
+        texts.append(captured(i));
+    return texts;
+}
+
+bool YxRegularExpressionMatch::hasCaptured(const YxString &name) const
+{
+    return d && hasCaptured(d->groupNumber(d->regex.d->code, name));
+}
+
+YxString YxRegularExpressionMatch::captured(const YxString &name) const
+{
+    return d ? captured(d->groupNumber(d->regex.d->code, name)) : YxString();
+}
+
+yxsizetype YxRegularExpressionMatch::capturedStart(const YxString &name) const
+{
+    return d ? capturedStart(d->groupNumber(d->regex.d->code, name)) : -1;
+}
+
+yxsizetype YxRegularExpressionMatch::capturedEnd(const YxString &name) const
+{
+    return d ? capturedEnd(d->groupNumber(d->regex.d->code, name)) : -1;
+}
+
+yxsizetype YxRegularExpressionMatch::capturedLength(const YxString &name) const
+{
+    return d ? capturedLength(d->groupNumber(d->regex.d->code, name)) : 0;
+}
+
+// ---- YxRegularExpressionMatchIterator ------------------------------------------
+
+class YxRegularExpressionMatchIteratorPrivate
+{
+public:
+    YxRegularExpression regex;
+    YxRegularExpressionMatch pending; // the match next() returns
+};
+
+
+YxRegularExpressionMatchIterator YxRegularExpression::globalMatch(const YxString &subject, yxsizetype offset,
+                                                                  MatchType matchType,
+                                                                  MatchOptions matchOptions) const
+{
+    YxRegularExpressionMatchIterator it;
+    it.d->regex = *this;
+    it.d->pending = YxRegularExpressionMatch(doMatch(*this, d, subject, offset, matchType, matchOptions, 0));
+    return it;
+}
+
+YxRegularExpressionMatchIterator::YxRegularExpressionMatchIterator()
+    : d(new YxRegularExpressionMatchIteratorPrivate)
+{
+}
+
+YxRegularExpressionMatchIterator::YxRegularExpressionMatchIterator(const YxRegularExpressionMatchIterator &other)
+    : d(new YxRegularExpressionMatchIteratorPrivate(*other.d))
+{
+}
+
+YxRegularExpressionMatchIterator::YxRegularExpressionMatchIterator(YxRegularExpressionMatchIterator &&other) noexcept
+    : d(other.d)
+{
+    other.d = nullptr;
+}
+
+YxRegularExpressionMatchIterator::~YxRegularExpressionMatchIterator()
+{
+    delete d;
+}
+
+YxRegularExpressionMatchIterator &
+YxRegularExpressionMatchIterator::operator=(const YxRegularExpressionMatchIterator &other)
+{
+    YxRegularExpressionMatchIterator copy(other);
+    YxRegularExpressionMatchIteratorPrivate *t = d;
+    d = copy.d;
+    copy.d = t;
+    return *this;
+}
+
+YxRegularExpressionMatchIterator &
+YxRegularExpressionMatchIterator::operator=(YxRegularExpressionMatchIterator &&other) noexcept
+{
+    YxRegularExpressionMatchIteratorPrivate *t = d;
+    d = other.d;
+    other.d = t;
+    return *this;
+}
+
+bool YxRegularExpressionMatchIterator::isValid() const
+{
+    return d && d->regex.isValid();
+}
+
+bool YxRegularExpressionMatchIterator::hasNext() const
+{
+    return d && (d->pending.hasMatch() || d->pending.hasPartialMatch());
+}
+
+YxRegularExpressionMatch YxRegularExpressionMatchIterator::peekNext() const
+{
+    return d ? d->pending : YxRegularExpressionMatch();
+}
+
+YxRegularExpression YxRegularExpressionMatchIterator::regularExpression() const
+{
+    return d ? d->regex : YxRegularExpression();
+}
+
+YxRegularExpressionMatch YxRegularExpressionMatchIterator::next()
+{
+    if (!hasNext())
+        return d ? d->pending : YxRegularExpressionMatch();
+    YxRegularExpressionMatch current = d->pending;
+    const YxRegularExpressionMatchPrivate &cur = *current.d;
+    YxRegularExpressionPrivate *rd = d->regex.d;
+    if (cur.hasPartialMatch) {
+        // A partial match reaches the end of the subject: nothing follows.
+        d->pending = YxRegularExpressionMatch(doMatch(d->regex, rd, cur.subject, cur.subject.size() + 1,
+                                                      cur.matchType, cur.matchOptions, 0));
+        return current;
+    }
+    const yxsizetype start = current.capturedStart();
+    const yxsizetype end = current.capturedEnd();
+    const YxString &subject = cur.subject;
+    if (start != end) {
+        d->pending = YxRegularExpressionMatch(
+            doMatch(d->regex, rd, subject, end, cur.matchType, cur.matchOptions, 0));
+        return current;
+    }
+    YxRegularExpressionMatch retry(doMatch(d->regex, rd, subject, end, cur.matchType, cur.matchOptions,
+                                           PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED));
+    if (retry.hasMatch()) {
+        d->pending = retry;
+        return current;
+    }
+    yxsizetype advance = end + 1;
+    if (end + 1 < subject.size() && YxChar::isHighSurrogate(subject.utf16()[end])
+        && YxChar::isLowSurrogate(subject.utf16()[end + 1]))
+        advance = end + 2;
+    d->pending = YxRegularExpressionMatch(
+        doMatch(d->regex, rd, subject, advance, cur.matchType, cur.matchOptions, 0));
+    return current;
+}

@@ -1,0 +1,41 @@
+// Misuse of the data API, one kind per function; each ends the process.
+#include <yxtest.h>
+
+#include <yxmetatype.h>
+#include <yxobject.h>
+
+class DataFixture : public YxObject
+{
+    YX_OBJECT
+private YX_SLOTS:
+    void fetch_data()
+    {
+        YxTest::addColumn<int>("value");
+        YxTest::addColumn<int>("unfilled");
+        YxTest::newRow("row") << 1;
+    }
+    void fetchMissingColumn_data() { fetch_data(); }
+    void fetchMissingColumn() { YXFETCH(int, nope); (void)nope; }
+    void fetchUnfilledCell_data() { fetch_data(); }
+    void fetchUnfilledCell() { YXFETCH(int, unfilled); (void)unfilled; }
+    void fetchWrongType_data() { fetch_data(); }
+    void fetchWrongType() { YXFETCH(double, value); (void)value; }
+    void appendWrongType_data()
+    {
+        YxTest::addColumn<int>("value");
+        YxTest::newRow("bad") << 2.5;
+    }
+    void appendWrongType() {}
+    void appendTooWide_data()
+    {
+        YxTest::addColumn<int>("value");
+        YxTest::newRow("big") << 2147483648LL;
+    }
+    void appendTooWide() {}
+    void newRowOutsideData() { YxTest::newRow("late"); }
+    void rowsBeforeColumns_data() { YxTest::newRow("early"); }
+    void rowsBeforeColumns() {}
+};
+
+YXTEST_APPLESS_MAIN(DataFixture)
+#include "data_fixture.yxmeta"

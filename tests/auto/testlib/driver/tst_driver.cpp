@@ -1,0 +1,183 @@
+// The run sequence of a test program, observed from outside: which slots
+// run, in which order, for which data rows, and what a run returns.
+#include "childrunner.h"
+
+#include <yxtest.h>
+
+#include <yxobject.h>
+
+#include <signal.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+template <>
+char *YxTest::toString<std::string>(const std::string &text)
+{
+    return yxstrdup(text.c_str());
+}
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+ChildRun run(const Strings &args, const Strings &env = {})
+{
+    return runChild(FIXTURE, args, env);
+}
+
+// The TRACE and AFTER lines of a run, one per line.
+std::string trace(const std::string &err)
+{
+    std::string text;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, 6, "TRACE ") == 0)
+            text += line.substr(6) + "\n";
+        else if (line.compare(0, 6, "AFTER ") == 0)
+            text += line + "\n";
+    }
+    return text;
+}
+
+// init, the function and cleanup of one row.
+std::string row(const std::string &function, const std::string &tags = std::string())
+{
+    return "init" + tags + "\n" + function + tags + "\ncleanup" + tags + "\n";
+}
+
+const std::string afterRun = "AFTER object=null running=0\n";
+
+bool contains(const std::string &haystack, const std::string &needle)
+{
+    return haystack.find(needle) != std::string::npos;
+}
+
+} // namespace
+
+class TestDriver : public YxObject
+{
+    YX_OBJECT
+private YX_SLOTS:
+    void fullRun();
+    void rowSelection();
+    void initFailureEndsRow();
+    void testCaseSlotsFailing();
+    void dataFunctionSkips();
+    void exceptionEscapes();
+    void argumentList();
+    void consecutiveRuns();
+};
+
+void TestDriver::fullRun()
+{
+    const ChildRun r = run({});
+    YXCOMPARE(r.exitCode, 0);
+    // A skipping _data function runs no row; one that adds only columns runs
+    // the function once without a row.
+    YXCOMPARE(trace(r.err),
+              "initTestCase_data\ninitTestCase\n" + row("plain") + row("rows", "(:a)")
+                      + row("rows", "(:b)") + row("dupTags", "(:x)") + row("dupTags", "(:y)")
+                      + row("dupTags", "(:x)") + row("columnsOnly") + row("throwing")
+                      + "cleanupTestCase\n" + afterRun);
+}
+
+void TestDriver::rowSelection()
+{
+    const struct {
+        Strings args;
+        bool global;
+        std::string rows;
+    } cases[] = {
+        // Global-major: every local row under each global row.
+        { { "rows" }, true, row("rows", "(g1:a)") + row("rows", "(g1:b)") + row("rows", "(g2:a)")
+                  + row("rows", "(g2:b)") },
+        { { "plain" }, true, row("plain", "(g1:)") + row("plain", "(g2:)") },
+        // A local tag runs under every global row, a global tag with every
+        // local row, and global:local exactly one combination.
+        { { "rows:a" }, true, row("rows", "(g1:a)") + row("rows", "(g2:a)") },
+        { { "rows:g2" }, true, row("rows", "(g2:a)") + row("rows", "(g2:b)") },
+        { { "rows:g2:b" }, true, row("rows", "(g2:b)") },
+        // Duplicate tags: without global data only the first row runs, with
+        // global data every matching row.
+        { { "dupTags:x" }, false, row("dupTags", "(:x)") },
+        { { "dupTags:x" }, true, row("dupTags", "(g1:x)") + row("dupTags", "(g1:x)")
+                  + row("dupTags", "(g2:x)") + row("dupTags", "(g2:x)") },
+    };
+    for (const auto &c : cases) {
+        const ChildRun r = run(c.args, c.global ? Strings{ "FIXTURE_GLOBAL=1" } : Strings{});
+        YXCOMPARE(r.exitCode, 0);
+        YXCOMPARE(trace(r.err),
+                  "initTestCase_data\ninitTestCase\n" + c.rows + "cleanupTestCase\n" + afterRun);
+    }
+}
+
+void TestDriver::initFailureEndsRow()
+{
+    // Row b: init fails, so neither the function nor cleanup runs for it.
+    const ChildRun r = run({ "rows", "plain" }, { "FIXTURE_INIT_FAIL=1" });
+    YXCOMPARE(r.exitCode, 1);
+    YXCOMPARE(trace(r.err), "initTestCase_data\ninitTestCase\n" + row("rows", "(:a)")
+                      + "init(:b)\n" + row("plain") + "cleanupTestCase\n" + afterRun);
+}
+
+void TestDriver::testCaseSlotsFailing()
+{
+    {
+        const ChildRun r = run({}, { "FIXTURE_INITTESTCASE_FAIL=1" });
+        YXCOMPARE(r.exitCode, 1);
+        YXCOMPARE(trace(r.err), "initTestCase_data\ninitTestCase\ncleanupTestCase\n" + afterRun);
+    }
+    {
+        // A skipping initTestCase_data runs nothing else at all.
+        const ChildRun r = run({}, { "FIXTURE_GLOBALDATA_SKIP=1" });
+        YXCOMPARE(r.exitCode, 0);
+        YXCOMPARE(trace(r.err), "initTestCase_data\n" + afterRun);
+        YXVERIFY(contains(r.out, "no global data today"));
+    }
+}
+
+void TestDriver::dataFunctionSkips()
+{
+    const ChildRun r = run({ "skippedData:x" });
+    YXCOMPARE(r.exitCode, 1);
+    YXVERIFY2(contains(r.err, "Unknown testdata for function skippedData(): 'x'\n"
+                              "Function has no data tags\n"),
+              r.err.c_str());
+    YXVERIFY(contains(r.out, "Data tag not found: x"));
+    YXVERIFY(!contains(trace(r.err), "skippedData"));
+}
+
+void TestDriver::exceptionEscapes()
+{
+    // The exception is reported, logging is completed, and then it leaves
+    // yxExec (here: uncaught, so the process aborts).
+    const ChildRun r = run({ "throwing", "plain" }, { "FIXTURE_THROW=1" });
+    YXCOMPARE(r.signal, SIGABRT);
+    YXVERIFY2(contains(r.out, "Caught unhandled exception"), r.out.c_str());
+    YXVERIFY2(contains(r.out, "Totals:"), r.out.c_str());
+    YXCOMPARE(trace(r.err), "initTestCase_data\ninitTestCase\ninit\nthrowing\n");
+}
+
+void TestDriver::argumentList()
+{
+    const ChildRun fromList = run({ "rows:b", "-o", "-,txt" }, { "FIXTURE_LIST=1" });
+    const ChildRun fromArgv = run({ "rows:b", "-o", "-,txt" });
+    YXCOMPARE(fromList.exitCode, 0);
+    YXCOMPARE(trace(fromList.err), trace(fromArgv.err));
+    YXCOMPARE(trace(fromList.err),
+              "initTestCase_data\ninitTestCase\n" + row("rows", "(:b)") + "cleanupTestCase\n" + afterRun);
+}
+
+void TestDriver::consecutiveRuns()
+{
+    const ChildRun r = run({ "plain" }, { "FIXTURE_TWICE=1" });
+    YXCOMPARE(r.exitCode, 0);
+    const std::string once =
+            "initTestCase_data\ninitTestCase\n" + row("plain") + "cleanupTestCase\n" + afterRun;
+    YXCOMPARE(trace(r.err), once + once);
+}
+
+YXTEST_APPLESS_MAIN(TestDriver)
+#include "tst_driver.yxmeta"

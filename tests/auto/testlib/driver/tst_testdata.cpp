@@ -1,0 +1,178 @@
+// Data tables as test code uses them: declaring columns and rows, fetching
+// typed values, and the table's own accessors.
+#include "childrunner.h"
+
+#include <yxtest.h>
+#include <yxtestdata.h>
+#include <yxtesttable.h>
+
+#include <yxlogging.h>
+#include <yxmetatype.h>
+#include <yxobject.h>
+#include <yxstring.h>
+
+#include <signal.h>
+#include <string.h>
+
+#include <string>
+
+class TestTestData : public YxObject
+{
+    YX_OBJECT
+private YX_SLOTS:
+    void fetch_data();
+    void fetch();
+    void narrowing_data();
+    void narrowing();
+    void tableAccessors_data();
+    void tableAccessors();
+    void longFormattedTag_data();
+    void longFormattedTag();
+    void elementData_data();
+    void elementData();
+    void standaloneTable();
+    void misuse();
+};
+
+void TestTestData::fetch_data()
+{
+    YxTest::addColumn<YxString>("text");
+    YxTest::addColumn<int>("number");
+    YxTest::addColumn<double>("real");
+    YxTest::newRow("first") << "one" << 1 << 1.5;
+    YxTest::addRow("row %d", 2) << YxString::fromLatin1("two") << 2 << -0.25;
+}
+
+void TestTestData::fetch()
+{
+    YXFETCH(YxString, text);
+    YXFETCH(int, number);
+    YXFETCH(double, real);
+    const bool first = strcmp(YxTest::currentDataTag(), "first") == 0;
+    YXVERIFY(first || strcmp(YxTest::currentDataTag(), "row 2") == 0);
+    YXCOMPARE(text, YxString::fromLatin1(first ? "one" : "two"));
+    YXCOMPARE(number, first ? 1 : 2);
+    YXCOMPARE(real, first ? 1.5 : -0.25);
+}
+
+void TestTestData::narrowing_data()
+{
+    // A 64-bit value in range is accepted for a 32-bit column.
+    YxTest::addColumn<int>("value");
+    YxTest::newRow("five") << 5LL;
+    YxTest::newRow("lowest") << -2147483648LL;
+}
+
+void TestTestData::narrowing()
+{
+    YXFETCH(int, value);
+    YXCOMPARE(value, strcmp(YxTest::currentDataTag(), "five") == 0 ? 5 : -2147483647 - 1);
+}
+
+void TestTestData::tableAccessors_data()
+{
+    YxTest::addColumn<int>("a");
+    YxTest::addColumn<YxString>("b");
+    YxTest::ignoreMessage(YxWarningMsg, "Duplicate data column a - please rename.");
+    YxTest::addColumn<int>("a");
+    YxTest::newRow("r") << 1 << "x" << 2;
+    YxTest::ignoreMessage(YxWarningMsg, "Duplicate data tag \"r\" - please rename.");
+    YxTest::newRow("r") << 3 << "y" << 4;
+}
+
+void TestTestData::tableAccessors()
+{
+    // Both duplicates were kept; during the body the function's table is current.
+    const YxTestTable *table = YxTestTable::currentTestTable();
+    YXVERIFY(table);
+    YXCOMPARE(table->elementCount(), 3);
+    YXCOMPARE(table->dataCount(), 2);
+    YXCOMPARE(table->indexOf("a"), 0);
+    YXCOMPARE(table->indexOf("b"), 1);
+    YXCOMPARE(table->indexOf("z"), -1);
+    YXCOMPARE(table->elementTypeId(1), int(YxMetaType::YxString));
+    YXCOMPARE(table->elementTypeId(3), -1);
+    YXCOMPARE(table->elementTypeId(-1), -1);
+    YXCOMPARE(table->dataTag(2), "a");
+    YXVERIFY(!table->dataTag(3));
+    YXVERIFY(!table->testData(2));
+    const YxTestData *second = table->testData(1);
+    YXCOMPARE(second->parent(), table);
+    YXCOMPARE(second->dataCount(), 3);
+    YXCOMPARE(*static_cast<const int *>(second->data(2)), 4);
+    YXFETCH(int, a); // the first column of that name
+    YXCOMPARE(a, YxTest::currentDataTag() == table->testData(0)->dataTag() ? 1 : 3);
+}
+
+void TestTestData::longFormattedTag_data()
+{
+    YxTest::addColumn<int>("x");
+    const std::string longTag(2000, 't');
+    YxTest::addRow("%s", longTag.c_str()) << 1;
+}
+
+void TestTestData::longFormattedTag()
+{
+    YXCOMPARE(strlen(YxTest::currentDataTag()), size_t(1023));
+}
+
+void TestTestData::elementData_data()
+{
+    YxTest::addColumn<int>("full");
+    YxTest::addColumn<int>("unfilled");
+    YxTest::newRow("partial") << 7;
+}
+
+void TestTestData::elementData()
+{
+    YXCOMPARE(*static_cast<int *>(YxTest::yxElementData("full", YxMetaType::Int)), 7);
+    YXVERIFY(!YxTest::yxElementData("unfilled", YxMetaType::Int));
+}
+
+void TestTestData::standaloneTable()
+{
+    {
+        YxTestTable table;
+        YXCOMPARE(YxTestTable::currentTestTable(), &table);
+        YXVERIFY(table.isEmpty());
+        table.addColumn(YxMetaType::Int, "c");
+        YXVERIFY(!table.isEmpty()); // columns count, rows do not
+        YXCOMPARE(table.dataCount(), 0);
+        YxTestData *row = table.newData("only");
+        YXCOMPARE(table.testData(0), row);
+        YXVERIFY(!row->data(0));
+        const int value = 3;
+        row->append(YxMetaType::Int, &value);
+        YXCOMPARE(*static_cast<const int *>(row->data(0)), 3);
+    }
+    // Destroying any table leaves no current one.
+    YXVERIFY(!YxTestTable::currentTestTable());
+}
+
+void TestTestData::misuse()
+{
+    const struct {
+        const char *function;
+        const char *text;
+    } cases[] = {
+        { "fetchMissingColumn",
+          "YXFETCH: Requested testdata 'nope' not available, check your _data function." },
+        { "fetchUnfilledCell",
+          "YXFETCH: Requested testdata 'unfilled' not available, check your _data function." },
+        { "fetchWrongType", "Requested type 'double' does not match available type 'int'." },
+        { "appendWrongType",
+          "expected data of type 'int', got 'double' for element 0 of data with tag 'bad'" },
+        { "appendTooWide", "for element 0 of data with tag 'big'" },
+        { "newRowOutsideData", "Cannot add testdata outside of a _data slot." },
+        { "rowsBeforeColumns", "Must add columns before attempting to add rows." },
+    };
+    for (const auto &c : cases) {
+        const ChildRun r = runChild(DATA_FIXTURE, { c.function });
+        YXCOMPARE(r.signal, SIGABRT);
+        const std::string output = r.out + r.err;
+        YXVERIFY2(output.find(c.text) != std::string::npos, output.c_str());
+    }
+}
+
+YXTEST_APPLESS_MAIN(TestTestData)
+#include "tst_testdata.yxmeta"
