@@ -171,7 +171,7 @@ void tst_YxByteArray::editing()
     self.insert(1, self.constData() + 3, 3);
     YXCOMPARE(self, YxByteArray("aabcbcabc"));
     self.replace(self.left(2), self.mid(2, 1));
-    YXCOMPARE(self, YxByteArray("bbcabc"));
+    YXCOMPARE(self, YxByteArray("bbcbcabc"));
 
     YXCOMPARE(YxByteArray("MiXeD 1").toUpper(), YxByteArray("MIXED 1"));
     YXCOMPARE(YxByteArray("MiXeD \xc9").toLower(), YxByteArray("mixed \xc9")); // ASCII only

@@ -306,22 +306,59 @@ void loggingHandler(YxMsgType, const YxMessageLogContext &, const YxString &mess
     ++nestedCalls;
     // Logging from inside the handler must not call this handler again.
     if (message == YxString("outer"))
-        yxWarning("inner message from a handler (expected on stderr)");
+        yxWarning("inner message from a handler");
 }
+
+// Collects what is written to file descriptor 2 while it lives.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        if (pipe(fds) == 0) {
+            saved = dup(2);
+            dup2(fds[1], 2);
+        }
+    }
+    std::string finish()
+    {
+        if (saved < 0)
+            return std::string();
+        dup2(saved, 2);
+        close(saved);
+        close(fds[1]);
+        std::string out;
+        char buf[1024];
+        ssize_t n;
+        while ((n = read(fds[0], buf, sizeof buf)) > 0)
+            out.append(buf, size_t(n));
+        close(fds[0]);
+        saved = -1;
+        return out;
+    }
+    ~StderrCapture() { finish(); }
+
+private:
+    int fds[2] = {-1, -1};
+    int saved = -1;
+};
 } // namespace
 
 void tst_YxLogging::nestedMessageGoesToDefaultHandler()
 {
     nestedCalls = 0;
+    StderrCapture capture;
     const YxMessageHandler previous = yxInstallMessageHandler(loggingHandler);
     yxWarning("outer");
     const int callsAfterOuter = nestedCalls.load();
     yxWarning("second");
     yxInstallMessageHandler(previous);
-    // one call for "outer" (the inner went to stderr), one for "second": the
-    // guard was reset after the first handler returned
+    const std::string err = capture.finish();
+    // one call for "outer" (the inner message went to the default handler,
+    // that is to stderr), one for "second": the guard is reset afterwards
     YXCOMPARE(callsAfterOuter, 1);
     YXCOMPARE(nestedCalls.load(), 2);
+    YXCOMPARE(err.c_str(), "inner message from a handler\n");
 }
 
 void tst_YxLogging::messagesFromManyThreads()

@@ -4,6 +4,8 @@
 #include <yxmetatype.h>
 #include <yxobject.h>
 
+#include <stdlib.h>
+
 class DataFixture : public YxObject
 {
     YX_OBJECT
@@ -32,7 +34,13 @@ private YX_SLOTS:
         YxTest::newRow("big") << 2147483648LL;
     }
     void appendTooWide() {}
-    void newRowOutsideData() { YxTest::newRow("late"); }
+    // Every function's table is gone by now.
+    void cleanupTestCase()
+    {
+        if (getenv("DATA_FIXTURE_LATE_ROW"))
+            YxTest::newRow("late");
+    }
+    void plain() {}
     void rowsBeforeColumns_data() { YxTest::newRow("early"); }
     void rowsBeforeColumns() {}
 };

@@ -15,6 +15,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 class TestTestData : public YxObject
 {
@@ -154,6 +155,7 @@ void TestTestData::misuse()
     const struct {
         const char *function;
         const char *text;
+        std::vector<std::string> env;
     } cases[] = {
         { "fetchMissingColumn",
           "YXFETCH: Requested testdata 'nope' not available, check your _data function." },
@@ -163,11 +165,12 @@ void TestTestData::misuse()
         { "appendWrongType",
           "expected data of type 'int', got 'double' for element 0 of data with tag 'bad'" },
         { "appendTooWide", "for element 0 of data with tag 'big'" },
-        { "newRowOutsideData", "Cannot add testdata outside of a _data slot." },
+        { "plain", "Cannot add testdata outside of a _data slot.", { "DATA_FIXTURE_LATE_ROW=1" } },
+        // A table without columns, in a _data slot and in the function body.
         { "rowsBeforeColumns", "Must add columns before attempting to add rows." },
     };
     for (const auto &c : cases) {
-        const ChildRun r = runChild(DATA_FIXTURE, { c.function });
+        const ChildRun r = runChild(DATA_FIXTURE, { c.function }, c.env);
         YXCOMPARE(r.signal, SIGABRT);
         const std::string output = r.out + r.err;
         YXVERIFY2(output.find(c.text) != std::string::npos, output.c_str());

@@ -379,7 +379,7 @@ private YX_SLOTS:
 
     void initCleanup() { CHECK_CASES({"initcleanup", "", {}, Status::exited(4)}); }
 
-    void initTestCase()
+    void testCaseSlots()
     {
         CHECK_CASES({"inittestcasefail", "", {}, Status::exited(1)},
                     {"inittestcaseskip", "", {}, Status::exited(0)},
