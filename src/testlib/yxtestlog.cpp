@@ -309,11 +309,24 @@ void handleFrameworkMessage(YxMsgType type, const YxMessageLogContext &context,
     }
 }
 
-const int logModeMetaTypeId = yxRegisterMetaType<YxTestLog::LogMode>("YxTestLog::LogMode");
+int registerLogModeType()
+{
+    const int id = yxRegisterMetaType<YxTestLog::LogMode>("YxTestLog::LogMode");
+    yxRegisterDebugStreamOperator<YxTestLog::LogMode>();
+    return id;
+}
+
+const int logModeMetaTypeId = registerLogModeType();
 
 } // namespace
 
 bool YxTestLog::printAvailableTags = false;
+
+YxDebug operator<<(YxDebug debug, YxTestLog::LogMode mode)
+{
+    debug << logModeName(mode);
+    return debug;
+}
 
 // --- loggers and lifecycle
 

@@ -111,4 +111,7 @@ public:
     static bool printAvailableTags;
 };
 
+// Prints the mode's key name ("Plain", "TAP", ...).
+YX_TEST_EXPORT YxDebug operator<<(YxDebug debug, YxTestLog::LogMode mode);
+
 #endif // YXTESTLOG_H

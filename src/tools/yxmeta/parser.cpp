@@ -514,7 +514,7 @@ private:
             }
             parseMember(cls, access, kind);
         }
-        fail("unexpected end of file in class " + cls.name);
+        fail("unexpected end of file in class " + cls.name + " (missing '}')", cls.line);
     }
 
     void parseEnum(ClassDef &cls)

@@ -43,6 +43,8 @@ private YX_SLOTS:
     void plain() {}
     void rowsBeforeColumns_data() { YxTest::newRow("early"); }
     void rowsBeforeColumns() {}
+    // The function's own (empty) table is still current in its body.
+    void newRowInBody() { YxTest::newRow("late"); }
 };
 
 YXTEST_APPLESS_MAIN(DataFixture)

@@ -155,7 +155,7 @@ void TestTestData::misuse()
     const struct {
         const char *function;
         const char *text;
-        std::vector<std::string> env;
+        std::vector<std::string> env = {};
     } cases[] = {
         { "fetchMissingColumn",
           "YXFETCH: Requested testdata 'nope' not available, check your _data function." },
@@ -168,6 +168,7 @@ void TestTestData::misuse()
         { "plain", "Cannot add testdata outside of a _data slot.", { "DATA_FIXTURE_LATE_ROW=1" } },
         // A table without columns, in a _data slot and in the function body.
         { "rowsBeforeColumns", "Must add columns before attempting to add rows." },
+        { "newRowInBody", "Must add columns before attempting to add rows." },
     };
     for (const auto &c : cases) {
         const ChildRun r = runChild(DATA_FIXTURE, { c.function }, c.env);

@@ -308,6 +308,8 @@ std::string checkCases(const std::vector<Case> &cases)
                 failures += label + ": " + run.status.text() + ", expected " + c.status.text() + "\n";
         }
     }
+    if (!failures.empty())
+        failures.pop_back(); // the last line feed
     return failures;
 }
 
@@ -374,7 +376,8 @@ private YX_SLOTS:
     void fatal()
     {
         CHECK_CASES({"fatal", "", {}, Status::killedBy(SIGABRT)},
-                    {"fatal", "silent", {"-silent"}, Status::killedBy(SIGABRT)});
+                    {"fatal", "silent", {"-silent"}, Status::killedBy(SIGABRT)},
+                    {"fatal", "budgetspent", {"-maxwarnings", "1"}, Status::killedBy(SIGABRT)});
     }
 
     void initCleanup() { CHECK_CASES({"initcleanup", "", {}, Status::exited(4)}); }

@@ -6,10 +6,14 @@
 
 #include <yxbytearray.h>
 #include <yxlist.h>
+#include <yxlogging.h>
+#include <yxmetaobject.h>
+#include <yxmetatype.h>
 #include <yxobject.h>
 #include <yxregularexpression.h>
 #include <yxstring.h>
 #include <yxtest.h>
+#include <yxtestlog.h>
 
 #include <signal.h>
 #include <stdio.h>
@@ -56,6 +60,7 @@ private YX_SLOTS:
     void loggerThatLogsDoesNotDeadlock();
     void unsupportedFormatsAreRefused();
     void standardOutputLoggers();
+    void logModeIsReflected();
 };
 
 void TestLog::countsEachRowOnce()
@@ -313,6 +318,38 @@ void TestLog::standardOutputLoggers()
     YXCOMPARE(lines.at(1), YxByteArray("file=0 has=1"));
     YXCOMPARE(lines.at(2), YxByteArray("dash=1"));
     YXCOMPARE(lines.last(), YxByteArray("after=0 has=0"));
+}
+
+void TestLog::logModeIsReflected()
+{
+    const YxMetaObject &mo = YxTestLog::staticMetaObject;
+    YXCOMPARE(mo.className(), "YxTestLog");
+    YXCOMPARE(mo.enumeratorCount(), 1);
+    const YxMetaEnum modes = mo.enumerator(mo.indexOfEnumerator("LogMode"));
+    YXCOMPARE(modes.name(), "LogMode");
+    static const char *const keys[] = { "Plain", "XML", "LightXML", "JUnitXML", "CSV",
+                                        "TeamCity", "TAP" };
+    YXCOMPARE(modes.keyCount(), 7);
+    for (int i = 0; i < 7; ++i) {
+        YXCOMPARE(modes.key(i), keys[i]);
+        YXCOMPARE(modes.value(i), i);
+    }
+
+    // Registered under its qualified name, comparable, printed by key.
+    const YxMetaType type = YxMetaType::fromName("YxTestLog::LogMode");
+    YXVERIFY(type.isValid());
+    const YxTestLog::LogMode tap = YxTestLog::TAP;
+    const YxTestLog::LogMode alsoTap = YxTestLog::TAP;
+    const YxTestLog::LogMode csv = YxTestLog::CSV;
+    YXVERIFY(type.equals(&tap, &alsoTap));
+    YXVERIFY(!type.equals(&tap, &csv));
+    YXVERIFY(type.hasDebugStream());
+    YxString printed;
+    {
+        YxDebug stream(&printed);
+        YXVERIFY(type.debugStream(stream, &tap));
+    }
+    YXVERIFY2(printed.contains(YxString("TAP")), printed.toUtf8().constData());
 }
 
 YXTEST_APPLESS_MAIN(TestLog)

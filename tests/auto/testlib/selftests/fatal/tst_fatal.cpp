@@ -1,5 +1,6 @@
 // A fatal message ends the process; the report up to it, the fatal message,
-// the resulting failure and the totals must all have been written.
+// the resulting failure and the totals must all have been written. A fatal
+// message is logged even when the message budget is spent.
 #include <yxtest.h>
 #include <yxlogging.h>
 #include <yxobject.h>
@@ -16,6 +17,8 @@ private YX_SLOTS:
 
     void fatalMessage()
     {
+        yxWarning("first warning");
+        yxWarning("second warning");
         yxDebug("about to fail fatally");
         yxFatal("fatal error number %d", 42);
     }
