@@ -41,7 +41,7 @@ inline TextProducer producerFor(const T &value) noexcept
 }
 
 template <typename T>
-constexpr bool isPlainInteger = isIntegral<T> && !isSame<RemoveCvT<T>, bool>;
+inline constexpr bool isPlainInteger = isIntegral<T> && !isSame<RemoveCvT<T>, bool>;
 
 // Integers of different signedness compare by value, not by the usual
 // arithmetic conversions (which would make -1 equal to UINT_MAX).

@@ -27,60 +27,60 @@ namespace Internal {
 // preprocessed size of yxtest.h.
 template <bool B, typename T, typename F> struct Conditional { using Type = T; };
 template <typename T, typename F> struct Conditional<false, T, F> { using Type = F; };
-template <typename A, typename B> constexpr bool isSame = false;
-template <typename A> constexpr bool isSame<A, A> = true;
+template <typename A, typename B> inline constexpr bool isSame = false;
+template <typename A> inline constexpr bool isSame<A, A> = true;
 template <typename T> struct RemoveCv { using Type = T; };
 template <typename T> struct RemoveCv<const T> { using Type = T; };
 template <typename T> struct RemoveCv<volatile T> { using Type = T; };
 template <typename T> struct RemoveCv<const volatile T> { using Type = T; };
 template <typename T> using RemoveCvT = typename RemoveCv<T>::Type;
 
-template <typename T> constexpr bool isIntegralImpl = false;
-template <> constexpr bool isIntegralImpl<bool> = true;
-template <> constexpr bool isIntegralImpl<char> = true;
-template <> constexpr bool isIntegralImpl<signed char> = true;
-template <> constexpr bool isIntegralImpl<unsigned char> = true;
-template <> constexpr bool isIntegralImpl<wchar_t> = true;
-template <> constexpr bool isIntegralImpl<char16_t> = true;
-template <> constexpr bool isIntegralImpl<char32_t> = true;
-template <> constexpr bool isIntegralImpl<short> = true;
-template <> constexpr bool isIntegralImpl<unsigned short> = true;
-template <> constexpr bool isIntegralImpl<int> = true;
-template <> constexpr bool isIntegralImpl<unsigned int> = true;
-template <> constexpr bool isIntegralImpl<long> = true;
-template <> constexpr bool isIntegralImpl<unsigned long> = true;
-template <> constexpr bool isIntegralImpl<long long> = true;
-template <> constexpr bool isIntegralImpl<unsigned long long> = true;
-template <typename T> constexpr bool isIntegral = isIntegralImpl<RemoveCvT<T>>;
-template <typename T> constexpr bool isFloatingPoint = isSame<RemoveCvT<T>, float>
+template <typename T> inline constexpr bool isIntegralImpl = false;
+template <> inline constexpr bool isIntegralImpl<bool> = true;
+template <> inline constexpr bool isIntegralImpl<char> = true;
+template <> inline constexpr bool isIntegralImpl<signed char> = true;
+template <> inline constexpr bool isIntegralImpl<unsigned char> = true;
+template <> inline constexpr bool isIntegralImpl<wchar_t> = true;
+template <> inline constexpr bool isIntegralImpl<char16_t> = true;
+template <> inline constexpr bool isIntegralImpl<char32_t> = true;
+template <> inline constexpr bool isIntegralImpl<short> = true;
+template <> inline constexpr bool isIntegralImpl<unsigned short> = true;
+template <> inline constexpr bool isIntegralImpl<int> = true;
+template <> inline constexpr bool isIntegralImpl<unsigned int> = true;
+template <> inline constexpr bool isIntegralImpl<long> = true;
+template <> inline constexpr bool isIntegralImpl<unsigned long> = true;
+template <> inline constexpr bool isIntegralImpl<long long> = true;
+template <> inline constexpr bool isIntegralImpl<unsigned long long> = true;
+template <typename T> inline constexpr bool isIntegral = isIntegralImpl<RemoveCvT<T>>;
+template <typename T> inline constexpr bool isFloatingPoint = isSame<RemoveCvT<T>, float>
         || isSame<RemoveCvT<T>, double> || isSame<RemoveCvT<T>, long double>;
-template <typename T> constexpr bool isArithmetic = isIntegral<T> || isFloatingPoint<T>;
-template <typename T, bool = isArithmetic<T>> constexpr bool isSignedImpl = false;
-template <typename T> constexpr bool isSignedImpl<T, true> = T(-1) < T(0);
-template <typename T> constexpr bool isSigned = isSignedImpl<RemoveCvT<T>>;
+template <typename T> inline constexpr bool isArithmetic = isIntegral<T> || isFloatingPoint<T>;
+template <typename T, bool = isArithmetic<T>> inline constexpr bool isSignedImpl = false;
+template <typename T> inline constexpr bool isSignedImpl<T, true> = T(-1) < T(0);
+template <typename T> inline constexpr bool isSigned = isSignedImpl<RemoveCvT<T>>;
 
-template <typename T> constexpr bool isPointer = false;
-template <typename T> constexpr bool isPointer<T *> = true;
-template <typename T> constexpr bool isPointer<T *const> = true;
-template <typename T> constexpr bool isPointer<T *volatile> = true;
-template <typename T> constexpr bool isPointer<T *const volatile> = true;
+template <typename T> inline constexpr bool isPointer = false;
+template <typename T> inline constexpr bool isPointer<T *> = true;
+template <typename T> inline constexpr bool isPointer<T *const> = true;
+template <typename T> inline constexpr bool isPointer<T *volatile> = true;
+template <typename T> inline constexpr bool isPointer<T *const volatile> = true;
 template <typename T> struct RemovePointer { using Type = T; };
 template <typename T> struct RemovePointer<T *> { using Type = T; };
 template <typename T> struct RemovePointer<T *const> { using Type = T; };
 template <typename T> struct RemovePointer<T *volatile> { using Type = T; };
 template <typename T> struct RemovePointer<T *const volatile> { using Type = T; };
-template <typename T> constexpr bool isArray = false;
-template <typename T> constexpr bool isArray<T[]> = true;
-template <typename T, size_t N> constexpr bool isArray<T[N]> = true;
+template <typename T> inline constexpr bool isArray = false;
+template <typename T> inline constexpr bool isArray<T[]> = true;
+template <typename T, size_t N> inline constexpr bool isArray<T[N]> = true;
 template <typename T> struct RemoveExtent { using Type = T; };
 template <typename T> struct RemoveExtent<T[]> { using Type = T; };
 template <typename T, size_t N> struct RemoveExtent<T[N]> { using Type = T; };
 // Functions (and references) ignore a const qualifier.
-template <typename T> constexpr bool isConst = false;
-template <typename T> constexpr bool isConst<const T> = true;
-template <typename T> constexpr bool isFunction = !isConst<const T>;
-template <typename T> constexpr bool isFunction<T &> = false;
-template <typename T> constexpr bool isFunction<T &&> = false;
+template <typename T> inline constexpr bool isConst = false;
+template <typename T> inline constexpr bool isConst<const T> = true;
+template <typename T> inline constexpr bool isFunction = !isConst<const T>;
+template <typename T> inline constexpr bool isFunction<T &> = false;
+template <typename T> inline constexpr bool isFunction<T &&> = false;
 
 } // namespace Internal
 

@@ -349,7 +349,7 @@ void TestLog::logModeIsReflected()
         YxDebug stream(&printed);
         YXVERIFY(type.debugStream(stream, &tap));
     }
-    YXVERIFY2(printed.contains(YxString("TAP")), printed.toUtf8().constData());
+    YXCOMPARE(printed.trimmed(), YxString("TAP"));
 }
 
 YXTEST_APPLESS_MAIN(TestLog)
