@@ -1,8 +1,11 @@
 // yxtestcrashhandler.h - protection of a test run against fatal signals.
 //
-// Not implemented yet: the functions below are the hooks the run driver
-// calls at the right moments, so the handler can be filled in without
-// touching the driver. They currently do nothing.
+// While the test functions run, a handler for the signals that end a
+// process (crashes, abort, termination requests) reports which test function
+// was running and for how long, optionally prints a stack trace of the whole
+// process through a debugger, and then lets the signal take its normal
+// course. Everything that can run inside the handler writes straight to
+// standard error without buffering or allocation.
 #ifndef YXTESTCRASHHANDLER_H
 #define YXTESTCRASHHANDLER_H
 
@@ -14,15 +17,25 @@ namespace YxTestPrivate {
 enum class StackTraceDebugger { None = 0, Gdb = 1, Lldb = 2 };
 extern StackTraceDebugger stackTraceDebugger;
 
-// Chooses stackTraceDebugger; called at the start of every yxRun.
+// Chooses stackTraceDebugger; called at the start of every yxRun. None when
+// YXTEST_DISABLE_STACK_DUMP is a non-zero integer, else the first of lldb and
+// gdb found executable along PATH.
 void chooseStackTraceDebugger();
 
 // Installed for the whole of the function resolution and the run of the
 // test functions; uninstalled on every way out, exceptions included.
+// Uninstalling leaves alone any disposition somebody else set meanwhile.
 void installCrashSignalHandler();
 void uninstallCrashSignalHandler();
 
-// RAII form of the two calls above.
+// Both are async-signal-safe; the watchdog uses them too.
+// "\n         <function> function time: <n>ms, total time: <n>ms\n"
+void writeRunTimes();
+// Runs the chosen debugger on the own process in a child process, between
+// "=== Stack trace ===" and "=== End of stack trace ===" markers.
+void dumpStackTrace();
+
+// RAII form of install/uninstall.
 class CrashSignalHandlerGuard
 {
 public:

@@ -36,9 +36,9 @@ public:
     CountedEvent(Type type, int tag = 0) : YxEvent(type), tag(tag) { ++alive; }
     ~CountedEvent() override { --alive; }
     int tag;
-    static int alive;
+    static std::atomic<int> alive; // events are made in several threads
 };
-int CountedEvent::alive = 0;
+std::atomic<int> CountedEvent::alive{0};
 
 // Records, in order, the type and tag of every user event it receives.
 class Recorder : public YxObject
@@ -123,7 +123,7 @@ private YX_SLOTS:
 void tst_YxCoreApplication::cleanup()
 {
     YxCoreApplication::removePostedEvents(nullptr);
-    YXCOMPARE(CountedEvent::alive, 0);
+    YXCOMPARE(CountedEvent::alive.load(), 0);
 }
 
 void tst_YxCoreApplication::programPathsAndArguments()
@@ -194,7 +194,7 @@ void tst_YxCoreApplication::postedEventsOrderAndFilters()
         YxCoreApplication::sendPostedEvents();
         YXVERIFY(r.tags == std::vector<int>({1, 2, 3}));
     }
-    YXCOMPARE(CountedEvent::alive, 0);
+    YXCOMPARE(CountedEvent::alive.load(), 0);
 }
 
 void tst_YxCoreApplication::postedEventsAreOwnedByTheQueue()
@@ -203,11 +203,11 @@ void tst_YxCoreApplication::postedEventsAreOwnedByTheQueue()
     YxCoreApplication::postEvent(&kept, new CountedEvent(userType(0), 1));
     YxCoreApplication::postEvent(&kept, new CountedEvent(userType(1), 2));
     YxCoreApplication::postEvent(&kept, new CountedEvent(userType(1), 3));
-    YXCOMPARE(CountedEvent::alive, 3);
+    YXCOMPARE(CountedEvent::alive.load(), 3);
     YxCoreApplication::removePostedEvents(&kept, userType(1));
-    YXCOMPARE(CountedEvent::alive, 1);
+    YXCOMPARE(CountedEvent::alive.load(), 1);
     YxCoreApplication::removePostedEvents(&kept);
-    YXCOMPARE(CountedEvent::alive, 0);
+    YXCOMPARE(CountedEvent::alive.load(), 0);
     YxCoreApplication::sendPostedEvents();
     YXVERIFY(kept.tags.empty());
 
@@ -215,12 +215,12 @@ void tst_YxCoreApplication::postedEventsAreOwnedByTheQueue()
     auto *doomed = new Recorder;
     YxCoreApplication::postEvent(doomed, new CountedEvent(userType(0), 1));
     delete doomed;
-    YXCOMPARE(CountedEvent::alive, 0);
+    YXCOMPARE(CountedEvent::alive.load(), 0);
     YxCoreApplication::sendPostedEvents(); // must not reach the dead receiver
 
     YxTest::ignoreMessage(YxWarningMsg, "YxCoreApplication::postEvent: Unexpected null receiver");
     YxCoreApplication::postEvent(nullptr, new CountedEvent(userType(0)));
-    YXCOMPARE(CountedEvent::alive, 0);
+    YXCOMPARE(CountedEvent::alive.load(), 0);
 }
 
 void tst_YxCoreApplication::postingFromOtherThreads()

@@ -241,10 +241,10 @@ void tst_YxEventLoop::timerOfDestroyedObjectNeverFires()
     YxEventDispatcher *dispatcher = YxEventDispatcher::instance();
     bool fired = false;
     auto *victim = new Callback(20, [&] { fired = true; });
-    YXCOMPARE(dispatcher->registeredTimerCount(victim), 1);
-    const int before = dispatcher->registeredTimerCount();
     Callback killer(2, [&] { delete victim; });
     Callback end(60, [&] { loop.exit(0); });
+    YXCOMPARE(dispatcher->registeredTimerCount(victim), 1);
+    const int before = dispatcher->registeredTimerCount();
     loop.exec();
     YXVERIFY(!fired);
     // the victim's timer and the two one-shots are gone

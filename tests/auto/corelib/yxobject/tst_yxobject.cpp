@@ -568,7 +568,7 @@ void TestYxObject::spyHookOrder()
     };
     YXCOMPARE(spyLog.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
-        YXVERIFY2(spyLog[i] == expected[i], spyLog[i].c_str());
+        YXVERIFY2(spyLog[i] == expected[i], (std::to_string(i) + ": " + spyLog[i]).c_str());
 }
 
 void TestYxObject::deleteLater()
