@@ -4,7 +4,7 @@
 #   make deps    check the tools and libraries the build needs (installs them
 #                with apt-get when run as root, else prints the command)
 #   make build   configure and build into $(BUILD_DIR)
-#   make demo    build, then run the example test programs
+#   make demo    build the examples and run them
 #   make check   build, then run the whole test suite with CTest
 #   make clean   remove $(BUILD_DIR)
 #
@@ -15,12 +15,13 @@ BUILD_DIR   ?= build
 CMAKE_FLAGS ?=
 JOBS        ?= $(shell nproc 2>/dev/null || echo 4)
 
-# Example programs run by `make demo`, relative to $(BUILD_DIR)/bin.
-DEMO_PROGRAMS = example_calculator
+# Example programs run by `make demo`: examples/<name>/ builds
+# $(BUILD_DIR)/bin/example_<name>.
+DEMO_PROGRAMS = $(patsubst examples/%/CMakeLists.txt,example_%,$(wildcard examples/*/CMakeLists.txt))
 
 SHELL := /bin/bash
 
-.PHONY: all deps build demo check clean
+.PHONY: all deps configure build demo check clean
 
 all: build
 
@@ -58,19 +59,26 @@ deps:
 	    exit 1; \
 	fi
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+
+build: configure
 	cmake --build $(BUILD_DIR)
 
 # The example deliberately contains a failing comparison, so its exit code is
 # not 0; the demo shows the report and explains the code instead of failing.
-demo: build
+# It builds only the examples (and the libraries they need).
+demo: configure
+	cmake --build $(BUILD_DIR) --target $(DEMO_PROGRAMS)
 	@for prog in $(DEMO_PROGRAMS); do \
 	    echo; echo "=== $(BUILD_DIR)/bin/$$prog"; echo; \
 	    rc=0; "$(BUILD_DIR)/bin/$$prog" || rc=$$?; \
 	    echo; \
-	    echo "$$prog exited with code $$rc: a test program's exit code is the number of"; \
-	    echo "failed tests (at most 127). This example fails one comparison on purpose."; \
+	    echo "$$prog exited with code $$rc: the exit code of a test program is the number"; \
+	    echo "of failed tests (at most 127)."; \
+	    if [ $$rc -ne 0 ]; then \
+	        echo "The example fails on purpose, to show what a failure looks like."; \
+	    fi; \
 	done
 
 check: build

@@ -40,6 +40,40 @@ inline TextProducer producerFor(const T &value) noexcept
     return TextProducer{&toStringThunk<T>, &value};
 }
 
+// The slow paths live out of line, so that a passing check is only the
+// comparison and the test of the report mask.
+template <typename T1, typename T2>
+[[gnu::noinline, gnu::cold]] bool reportCompare(bool ok, const T1 &t1, const T2 &t2,
+                                                const char *actual, const char *expected,
+                                                const char *file, int line)
+{
+    return compare_helper(ok, "Compared values are not the same", producerFor(t1),
+                          producerFor(t2), actual, expected, file, line);
+}
+
+template <ComparisonOperation Op, typename A, typename B>
+[[gnu::noinline, gnu::cold]] bool reportCompareOp(bool ok, const A &lhs, const B &rhs,
+                                                  const char *lhsExpr, const char *rhsExpr,
+                                                  const char *file, int line)
+{
+    return reportResult(ok, producerFor(lhs), producerFor(rhs), lhsExpr, rhsExpr, Op, file, line);
+}
+
+template <typename F>
+[[gnu::noinline, gnu::cold]] bool reportFloating(bool ok, const F &t1, const F &t2,
+                                                 const char *actual, const char *expected,
+                                                 const char *file, int line)
+{
+    return compare_helper(ok,
+                          isSame<F, float> ? "Compared floats are not the same (fuzzy compare)"
+                                           : "Compared doubles are not the same (fuzzy compare)",
+                          producerFor(t1), producerFor(t2), actual, expected, file, line);
+}
+
+template <typename T>
+inline constexpr bool isScalar = isArithmetic<T> || __is_enum(T) || isPointer<T>
+        || isSame<RemoveCvT<T>, decltype(nullptr)>;
+
 template <typename T>
 inline constexpr bool isPlainInteger = isIntegral<T> && !isSame<RemoveCvT<T>, bool>;
 
@@ -118,11 +152,9 @@ inline bool compareFloating(const F &t1, const F &t2, const char *actual, const 
     const bool ok = fuzzyCompare<F>(t1, t2);
     if (YX_LIKELY(!checkNeedsLibrary(ok)))
         return true;
-    return compare_helper(ok,
-                          isSame<F, float>
-                              ? "Compared floats are not the same (fuzzy compare)"
-                              : "Compared doubles are not the same (fuzzy compare)",
-                          producerFor(t1), producerFor(t2), actual, expected, file, line);
+    const F a = t1;
+    const F b = t2;
+    return reportFloating<F>(ok, a, b, actual, expected, file, line);
 }
 
 template <ComparisonOperation Op, typename A, typename B>
@@ -132,7 +164,13 @@ inline bool compareOp(const A &lhs, const B &rhs, const char *lhsExpr, const cha
     const bool ok = evaluate<Op>(lhs, rhs);
     if (YX_LIKELY(!checkNeedsLibrary(ok)))
         return true;
-    return reportResult(ok, producerFor(lhs), producerFor(rhs), lhsExpr, rhsExpr, Op, file, line);
+    if constexpr (isScalar<A> && isScalar<B>) {
+        const A l = lhs;
+        const B r = rhs;
+        return reportCompareOp<Op>(ok, l, r, lhsExpr, rhsExpr, file, line);
+    } else {
+        return reportCompareOp<Op>(ok, lhs, rhs, lhsExpr, rhsExpr, file, line);
+    }
 }
 
 inline bool compareCStrings(const char *t1, const char *t2, const char *actual,
@@ -201,8 +239,14 @@ inline bool yxCompare(const T1 &t1, const T2 &t2, const char *actual, const char
         const bool ok = Internal::cmpEqual(t1, t2);
         if (YX_LIKELY(!Internal::checkNeedsLibrary(ok)))
             return true;
-        return compare_helper(ok, "Compared values are not the same", Internal::producerFor(t1),
-                              Internal::producerFor(t2), actual, expected, file, line);
+        if constexpr (isScalar<T1> && isScalar<T2>) {
+            // Copies made only here keep the passing path free of stores.
+            const T1 c1 = t1;
+            const T2 c2 = t2;
+            return reportCompare(ok, c1, c2, actual, expected, file, line);
+        } else {
+            return reportCompare(ok, t1, t2, actual, expected, file, line);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "yxabstracttestlogger.h"
 #include "yxbenchmark.h"
+#include "yxcsvbenchmarklogger.h"
 #include "yxplaintestlogger.h"
 #include "yxtestinternal.h"
 #include "yxtestresult.h"
@@ -182,7 +183,7 @@ YxAbstractTestLogger *createLogger(YxTestLog::LogMode mode, const char *filename
     case YxTestLog::XML: return nullptr;
     case YxTestLog::LightXML: return nullptr;
     case YxTestLog::JUnitXML: return nullptr;
-    case YxTestLog::CSV: return nullptr;
+    case YxTestLog::CSV: return new YxCsvBenchmarkLogger(filename);
     case YxTestLog::TeamCity: return nullptr;
     case YxTestLog::TAP: return nullptr;
     }

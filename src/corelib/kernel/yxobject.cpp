@@ -197,10 +197,10 @@ void callSlot(YxConnection *c, YxObject *receiver, void **argv, const YxSignalSp
 {
     if (c->slotObject) {
         if (spy && spy->slot_begin_callback)
-            spy->slot_begin_callback(receiver, -1, argv);
+            spy->slot_begin_callback(receiver, c->methodIndex, argv);
         c->slotObject->call(receiver, argv);
         if (spy && spy->slot_end_callback)
-            spy->slot_end_callback(receiver, -1);
+            spy->slot_end_callback(receiver, c->methodIndex);
         return;
     }
     if (spy && spy->slot_begin_callback)
@@ -411,10 +411,13 @@ void YxObject::yx_static_metacall(YxObject *o, int call, int index, void **a)
         int *result = static_cast<int *>(a[0]);
         using Destroyed = void (YxObject::*)(YxObject *);
         using NameChanged = void (YxObject::*)(const YxString &);
+        using DeleteLater = void (YxObject::*)();
         if (*reinterpret_cast<Destroyed *>(a[1]) == static_cast<Destroyed>(&YxObject::destroyed))
             *result = 0;
         else if (*reinterpret_cast<NameChanged *>(a[1]) == static_cast<NameChanged>(&YxObject::objectNameChanged))
             *result = 2;
+        else if (*reinterpret_cast<DeleteLater *>(a[1]) == &YxObject::deleteLater)
+            *result = 3;
     }
 }
 
@@ -807,8 +810,8 @@ int YxObject::receivers(const char *signal) const
 
 YxMetaObject::Connection YxObject::connectImpl(const YxObject *sender, void **signal,
                                                const YxMetaObject *senderMetaObject, const YxObject *receiver,
-                                               void **slot, YxPrivate::YxSlotObjectBase *slotObject,
-                                               Yx::ConnectionType type)
+                                               void **slot, const YxMetaObject *receiverMetaObject,
+                                               YxPrivate::YxSlotObjectBase *slotObject, Yx::ConnectionType type)
 {
     if (!sender || !receiver) {
         yxWarning("YxObject::connect: invalid nullptr parameter");
@@ -827,6 +830,10 @@ YxMetaObject::Connection YxObject::connectImpl(const YxObject *sender, void **si
     c->signalIndex = signalIndex;
     c->slotObject = slotObject;
     c->type = type;
+    // A reflected member-function slot is reported to the spy hook (and
+    // found by disconnect-by-signature) under its method index.
+    if (slot && receiverMetaObject)
+        c->methodIndex = signalIndexOf(receiverMetaObject, slot);
     return addConnection(c, slot);
 }
 

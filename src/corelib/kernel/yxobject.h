@@ -299,9 +299,11 @@ private:
     friend class YxMetaObject;
     friend class YxMetaMethod;
 
+    // slot and receiverMetaObject are given for member-function slots.
     static YxMetaObject::Connection connectImpl(const YxObject *sender, void **signal,
                                                 const YxMetaObject *senderMetaObject, const YxObject *receiver,
-                                                void **slot, YxPrivate::YxSlotObjectBase *slotObject,
+                                                void **slot, const YxMetaObject *receiverMetaObject,
+                                                YxPrivate::YxSlotObjectBase *slotObject,
                                                 Yx::ConnectionType type);
     static bool disconnectImpl(const YxObject *sender, void **signal, const YxMetaObject *senderMetaObject,
                                const YxObject *receiver, void **slot);
@@ -330,7 +332,7 @@ YxObject::connect(const typename YxPrivate::FunctionPointer<Func1>::Object *send
     auto *slotObject =
         new YxPrivate::YxCallableSlotObject<Func2, typename Sig::Arguments, Slot::ArgumentCount>(slot);
     return connectImpl(sender, reinterpret_cast<void **>(&signal), &Sig::Object::staticMetaObject, receiver,
-                       reinterpret_cast<void **>(&slot), slotObject, type);
+                       reinterpret_cast<void **>(&slot), &Slot::Object::staticMetaObject, slotObject, type);
 }
 
 template <typename Func1, typename Functor, typename>
@@ -347,7 +349,7 @@ YxObject::connect(const typename YxPrivate::FunctionPointer<Func1>::Object *send
     auto *slotObject = new YxPrivate::YxCallableSlotObject<Functor, typename Sig::Arguments, (n < 0 ? 0 : n)>(
         std::move(slot));
     return connectImpl(sender, reinterpret_cast<void **>(&signal), &Sig::Object::staticMetaObject, context,
-                       nullptr, slotObject, type);
+                       nullptr, nullptr, slotObject, type);
 }
 
 template <typename Func1, typename Func2>

@@ -57,7 +57,8 @@ public:
     T value() const
     {
         if constexpr (std::is_same_v<T, YxVariant>) {
-            return *this;
+            // a variant holding a variant gives the held one
+            return m_typeId == YxMetaType::YxVariant ? *static_cast<const YxVariant *>(constData()) : *this;
         } else {
             const int target = yxMetaTypeId<T>();
             if (m_typeId == target)

@@ -189,9 +189,11 @@ void writeClass(std::ostream &out, const ClassDef &c)
 
     // Dispatch.
     out << "void " << Q << "::yx_static_metacall(YxObject *_o, int _c, int _id, void **_a)\n{\n";
-    bool anySignal = false;
+    // Member pointers of signals (for connect) and of the other methods (so
+    // a connection to a member-pointer slot knows the slot's index).
+    bool anyMember = false;
     for (const Method &m : c.methods)
-        anySignal = anySignal || m.kind == MethodKind::Signal;
+        anyMember = anyMember || !m.isStatic;
     out << "    YX_UNUSED(_o);\n    YX_UNUSED(_c);\n    YX_UNUSED(_id);\n    YX_UNUSED(_a);\n";
     if (!entries.empty()) {
         out << "    if (_c == YxMetaObject::InvokeMetaMethod) {\n";
@@ -218,11 +220,11 @@ void writeClass(std::ostream &out, const ClassDef &c)
         }
         out << "        default:\n            break;\n        }\n";
         out << "    } else if (_c == YxMetaObject::IndexOfMethod) {\n";
-        if (anySignal) {
+        if (anyMember) {
             out << "        int *_result = static_cast<int *>(_a[0]);\n";
             for (size_t i = 0; i < entries.size(); ++i) {
                 const Entry &e = entries[i];
-                if (e.cloned || e.method->kind != MethodKind::Signal)
+                if (e.cloned || e.method->isStatic)
                     continue;
                 out << "        {\n"
                     << "            using _f = " << pointerToMemberType(c, *e.method) << ";\n"

@@ -244,7 +244,11 @@ void TestYxObject::disconnectForms()
     YXCOMPARE(int(r.value), 4);
     YXCOMPARE(r.real, 0.0);
 
-    YXVERIFY(YxObject::disconnect(&s, "fired(int)", &r, "onInt(int)") == false); // made by pointer, not signature
+    // A member-pointer connection is also found by the slot's signature.
+    YXVERIFY(YxObject::disconnect(&s, "fired(int)", &r, "onInt(int)"));
+    s.fire(5);
+    YXCOMPARE(int(r.value), 4);
+    YxObject::connect(&s, &Sender::fired, &r, [] {});
     YXVERIFY(YxObject::disconnect(&s, &Sender::fired));
     YXCOMPARE(s.receivers("fired(int)"), 0);
     YXCOMPARE(s.receivers("none()"), 1);

@@ -154,7 +154,8 @@ void TestDriver::exceptionEscapes()
 {
     // The exception is reported, logging is completed, and then it leaves
     // yxExec (here: uncaught, so the process aborts).
-    const ChildRun r = run({ "throwing", "plain" }, { "FIXTURE_THROW=1" });
+    const ChildRun r = run({ "throwing", "plain" },
+                              { "FIXTURE_THROW=1", "YXTEST_DISABLE_STACK_DUMP=1" });
     YXCOMPARE(r.signal, SIGABRT);
     YXVERIFY2(contains(r.out, "Caught unhandled exception"), r.out.c_str());
     YXVERIFY2(contains(r.out, "Totals:"), r.out.c_str());

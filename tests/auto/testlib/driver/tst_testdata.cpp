@@ -171,7 +171,10 @@ void TestTestData::misuse()
         { "newRowInBody", "Must add columns before attempting to add rows." },
     };
     for (const auto &c : cases) {
-        const ChildRun r = runChild(DATA_FIXTURE, { c.function }, c.env);
+        // The aborts need no stack traces.
+        std::vector<std::string> env = c.env;
+        env.push_back("YXTEST_DISABLE_STACK_DUMP=1");
+        const ChildRun r = runChild(DATA_FIXTURE, { c.function }, env);
         YXCOMPARE(r.signal, SIGABRT);
         const std::string output = r.out + r.err;
         YXVERIFY2(output.find(c.text) != std::string::npos, output.c_str());

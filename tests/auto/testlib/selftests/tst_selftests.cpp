@@ -16,7 +16,7 @@
 // over the baselines; read every changed line before committing it.
 //
 // Fields that normalise() hides are checked on their own by the functions
-// totalsDuration(), configLine() and normaliser().
+// totalsDuration(), crashReportTimes(), configLine() and normaliser().
 
 #include <yxtest.h>
 #include <yxlibraryinfo.h>
@@ -98,6 +98,7 @@ struct Case {
     const char *variant; // "" for the plain run
     std::vector<std::string> args;
     Status status;
+    std::vector<std::string> env = {}; // "NAME=value" added to the child's environment
 };
 
 std::string readFile(const std::string &path, bool *exists = nullptr)
@@ -119,7 +120,7 @@ bool writeFile(const std::string &path, const std::string &content)
 
 // The child gets a predictable environment: none of the variables that
 // change the library's behaviour, no debugger for stack traces, the C locale.
-std::vector<std::string> childEnvironment()
+std::vector<std::string> childEnvironment(const std::vector<std::string> &extra)
 {
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
@@ -132,13 +133,16 @@ std::vector<std::string> childEnvironment()
     }
     env.push_back("YXTEST_DISABLE_STACK_DUMP=1");
     env.push_back("LC_ALL=C");
+    env.insert(env.end(), extra.begin(), extra.end());
     return env;
 }
 
-// Runs program with argv0 and args, stdout and stderr into files, and waits
+// Runs program (searched on PATH unless it holds a slash) with argv0 and
+// args, stdout and stderr into files, and waits
 // at most timeoutSeconds.
 RunResult runChild(const std::string &program, const std::string &argv0,
-                   const std::vector<std::string> &args, int timeoutSeconds = 60)
+                   const std::vector<std::string> &args, const std::vector<std::string> &env = {},
+                   int timeoutSeconds = 60)
 {
     RunResult result;
     const std::string outPath = binaryDir + "/" + argv0 + ".stdout.tmp";
@@ -151,7 +155,7 @@ RunResult runChild(const std::string &program, const std::string &argv0,
     for (std::string &a : argStore)
         argv.push_back(&a[0]);
     argv.push_back(nullptr);
-    std::vector<std::string> envStore = childEnvironment();
+    std::vector<std::string> envStore = childEnvironment(env);
     std::vector<char *> envp;
     for (std::string &e : envStore)
         envp.push_back(&e[0]);
@@ -163,7 +167,7 @@ RunResult runChild(const std::string &program, const std::string &argv0,
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         result.problem = "cannot start " + program + ": " + std::strerror(rc);
@@ -199,9 +203,10 @@ RunResult runChild(const std::string &program, const std::string &argv0,
     return result;
 }
 
-RunResult runScenario(const char *scenario, const std::vector<std::string> &args)
+RunResult runScenario(const char *scenario, const std::vector<std::string> &args,
+                      const std::vector<std::string> &env = {})
 {
-    return runChild(binaryDir + "/" + scenario + "/" + scenario, scenario, args);
+    return runChild(binaryDir + "/" + scenario + "/" + scenario, scenario, args, env);
 }
 
 void replaceAll(std::string &text, const std::string &from, const std::string &to)
@@ -267,7 +272,7 @@ bool matchesBaseline(const std::string &baseline, const std::string &actual, boo
     *why = (exists ? "differs from " : "no baseline ") + baseline;
     std::fflush(stdout);
     const std::string shown = exists ? baseline : "/dev/null";
-    RunResult diff = runChild("/usr/bin/diff", "diff", {"-u", shown, unapproved});
+    RunResult diff = runChild("diff", "diff", {"-u", shown, unapproved});
     std::fputs(diff.out.c_str(), stdout);
     std::fputs(diff.err.c_str(), stdout);
     std::fflush(stdout);
@@ -290,7 +295,7 @@ std::string checkCases(const std::vector<Case> &cases)
         for (const Format &format : formats()) {
             std::vector<std::string> args = c.args;
             args.insert(args.end(), format.args.begin(), format.args.end());
-            const RunResult run = runScenario(c.scenario, args);
+            const RunResult run = runScenario(c.scenario, args, c.env);
             const std::string base = baselineBase(c);
             std::string label = std::string(c.scenario) + (*c.variant ? "_" : "") + c.variant
                 + " (" + format.name + ")";
@@ -353,6 +358,14 @@ private YX_SLOTS:
                     {"verdicts", "selected", {"skip", "passes", "passes"}, Status::exited(0)});
     }
 
+    // With YXTEST_FATAL_FAIL set, the first failure ends the process at once.
+    void fatalFailures()
+    {
+        CHECK_CASES({"verdicts", "fatalfail", {}, Status::killedBy(SIGABRT), {"YXTEST_FATAL_FAIL=1"}},
+                    {"verdicts", "fatalfailoff", {"passes", "failVerify", "skip"}, Status::exited(1),
+                     {"YXTEST_FATAL_FAIL=0"}});
+    }
+
     void expectFail() { CHECK_CASES({"expectfail", "", {}, Status::exited(3)}); }
 
     void messages()
@@ -364,6 +377,8 @@ private YX_SLOTS:
     void expectedMessages() { CHECK_CASES({"expectedmessages", "", {}, Status::exited(5)}); }
 
     void failOnWarning() { CHECK_CASES({"failonwarning", "", {}, Status::exited(2)}); }
+
+    void threadMessages() { CHECK_CASES({"threadmessages", "", {}, Status::exited(1)}); }
 
     void maxWarnings()
     {
@@ -402,6 +417,21 @@ private YX_SLOTS:
         YXVERIFY2(std::regex_match(line, m, form), line.c_str());
         // A run of three trivial rows takes far less than a minute.
         YXVERIFY2(std::stol(m[1].str()) < 60000, line.c_str());
+    }
+
+    // The times of a crash report are whole milliseconds, the function's
+    // within the run's.
+    void crashReportTimes()
+    {
+        const RunResult run = runScenario("fatal", {});
+        YXVERIFY2(run.problem.empty(), run.problem.c_str());
+        static const std::regex form(
+            R"(\n         fatalMessage function time: ([0-9]+)ms, total time: ([0-9]+)ms\n)");
+        std::smatch m;
+        YXVERIFY2(std::regex_search(run.err, m, form), run.err.c_str());
+        const long functionMs = std::stol(m[1].str());
+        const long totalMs = std::stol(m[2].str());
+        YXVERIFY2(functionMs <= totalMs && totalMs < 60000, m[0].str().c_str());
     }
 
     // The Config line names this library's version, the framework's build

@@ -294,7 +294,7 @@ counts(pass=0 fail=1 skip=0 blacklist=0 total=1)
 
 void TestLog::unsupportedFormatsAreRefused()
 {
-    static const char *const modes[] = { "XML", "LightXML", "JUnitXML", "CSV", "TeamCity", "TAP" };
+    static const char *const modes[] = { "XML", "LightXML", "JUnitXML", "TeamCity", "TAP" };
     for (const char *mode : modes) {
         const ChildResult r = scenario({ "unsupported", mode });
         YXCOMPARE(r.exitCode, 1);

@@ -1,0 +1,65 @@
+#include "yxcsvbenchmarklogger.h"
+
+#include "yxbenchmark.h"
+#include "yxbenchmarkmetric.h"
+#include "yxtestresult.h"
+
+#include <stdio.h>
+#include <string>
+
+namespace {
+
+// CSV quotes a field by doubling the quote characters inside it; every other
+// byte, commas and line feeds included, is safe within the quoted field.
+std::string quoteDoubled(const char *text)
+{
+    std::string out;
+    if (!text)
+        return out;
+    for (const char *p = text; *p; ++p) {
+        out += *p;
+        if (*p == '"')
+            out += '"';
+    }
+    return out;
+}
+
+} // namespace
+
+YxCsvBenchmarkLogger::YxCsvBenchmarkLogger(const char *filename) : YxAbstractTestLogger(filename) {}
+
+YxCsvBenchmarkLogger::~YxCsvBenchmarkLogger() = default;
+
+// The log holds results only: the run's structure, verdicts and messages
+// would break the one-record-per-line shape scripts rely on.
+void YxCsvBenchmarkLogger::startLogging() {}
+void YxCsvBenchmarkLogger::stopLogging() {}
+void YxCsvBenchmarkLogger::enterTestFunction(const char *) {}
+void YxCsvBenchmarkLogger::leaveTestFunction() {}
+void YxCsvBenchmarkLogger::enterTestData(YxTestData *) {}
+void YxCsvBenchmarkLogger::addIncident(IncidentTypes, const char *, const char *, int) {}
+void YxCsvBenchmarkLogger::addMessage(MessageTypes, const YxString &, const char *, int) {}
+
+void YxCsvBenchmarkLogger::addBenchmarkResult(const YxBenchmarkResult &result)
+{
+    const char *function = YxTestResult::currentTestFunction();
+    const char *globalTag = YxTestResult::currentGlobalDataTag();
+    const char *localTag = YxTestResult::currentDataTag();
+    if (!globalTag)
+        globalTag = "";
+    if (!localTag)
+        localTag = "";
+
+    const std::string name = quoteDoubled(function ? function : "UnknownTestFunc");
+    const std::string global = quoteDoubled(globalTag);
+    const std::string local = quoteDoubled(localTag);
+    const char *separator = (*globalTag && *localTag) ? ":" : "";
+
+    char line[1024];
+    snprintf(line, sizeof line, "\"%s\",\"%s%s%s\",\"%s\",%.13g,%.13g,%u\n", name.c_str(),
+             global.c_str(), separator, local.c_str(),
+             YxTest::benchmarkMetricName(result.measurement.metric),
+             result.measurement.value / double(result.iterations), result.measurement.value,
+             unsigned(result.iterations));
+    outputString(line);
+}

@@ -1,0 +1,35 @@
+// yxtestxmlescape.h - the escaping shared by the XML logger and the JUnit
+// document writer.
+//
+// Both operations take a fresh, empty buffer and a NUL-terminated text and
+// leave the escaped text in the buffer, growing it (up to
+// YxTestCharBuffer::MaxSize) as needed. They return false when the escaped
+// text does not fit that limit or memory ran out; the caller then leaves the
+// element or attribute out rather than writing a cut one. A null or empty
+// text yields the empty string.
+//
+// The reports declare UTF-8, and a single stray byte makes the whole document
+// unreadable for the tools that consume it. So besides the markup characters,
+// both operations replace every byte that is not part of a well-formed UTF-8
+// sequence, and the two noncharacters U+FFFE and U+FFFF, which XML does not
+// allow either, by U+FFFD. Control bytes are not touched here: outputString
+// turns them into '?' on the way out.
+#ifndef YXTESTXMLESCAPE_H
+#define YXTESTXMLESCAPE_H
+
+#include "yxtestglobal.h"
+
+struct YxTestCharBuffer;
+
+namespace YxTestPrivate {
+
+// For attribute values: '"' '&' '\'' '-' '<' '>' become entities.
+YX_TEST_EXPORT bool xmlEscapeAttribute(YxTestCharBuffer *destBuf, const char *src);
+
+// For CDATA sections: every "]]>" is written as "]]]><![CDATA[]>", ending the
+// section after "]]" and opening a new one that starts with ">".
+YX_TEST_EXPORT bool xmlEscapeCdata(YxTestCharBuffer *destBuf, const char *src);
+
+} // namespace YxTestPrivate
+
+#endif // YXTESTXMLESCAPE_H
