@@ -4,9 +4,11 @@
 #include "yxabstracttestlogger.h"
 #include "yxbenchmark.h"
 #include "yxcsvbenchmarklogger.h"
+#include "yxjunittestlogger.h"
 #include "yxplaintestlogger.h"
 #include "yxtestinternal.h"
 #include "yxtestresult.h"
+#include "yxxmltestlogger.h"
 
 #include <yxelapsedtimer.h>
 #include <yxlist.h>
@@ -180,9 +182,9 @@ YxAbstractTestLogger *createLogger(YxTestLog::LogMode mode, const char *filename
 {
     switch (mode) {
     case YxTestLog::Plain: return new YxPlainTestLogger(filename);
-    case YxTestLog::XML: return nullptr;
-    case YxTestLog::LightXML: return nullptr;
-    case YxTestLog::JUnitXML: return nullptr;
+    case YxTestLog::XML: return new YxXmlTestLogger(YxXmlTestLogger::WholeDocument, filename);
+    case YxTestLog::LightXML: return new YxXmlTestLogger(YxXmlTestLogger::LightDocument, filename);
+    case YxTestLog::JUnitXML: return new YxJUnitTestLogger(filename);
     case YxTestLog::CSV: return new YxCsvBenchmarkLogger(filename);
     case YxTestLog::TeamCity: return nullptr;
     case YxTestLog::TAP: return nullptr;

@@ -13,7 +13,9 @@
 #include <yxthread.h>
 
 #include <functional>
+#include <poll.h>
 #include <stdio.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -72,11 +74,15 @@ public:
             ++wakeUps;
         else if (type == "yx_timer" && *static_cast<int *>(message) == watchedTimer)
             ++timers;
+        else if (type == "yx_fd" && static_cast<pollfd *>(message)->fd == watchedFd)
+            ++descriptors;
         return swallowTimers && type == "yx_timer";
     }
     int wakeUps = 0;
     int timers = 0;
+    int descriptors = 0;
     int watchedTimer = 0;
+    int watchedFd = -1;
     bool swallowTimers = false;
 };
 
@@ -119,6 +125,7 @@ private YX_SLOTS:
     void processEventsWithTimeLimit();
     void nativeFilterCountsWakeUpsAndTimers();
     void nativeFilterSwallowsAndDetaches();
+    void descriptorNotifications();
 };
 
 void tst_YxEventLoop::execReturnsExitCode()
@@ -362,6 +369,73 @@ void tst_YxEventLoop::nativeFilterSwallowsAndDetaches()
     delete late;
     dispatcher->wakeUp();
     YXVERIFY(dispatcher->processEvents(YxEventLoop::AllEvents));
+}
+
+namespace {
+
+struct PipeReader
+{
+    int reads = 0;
+    char last = 0;
+    static void onReadable(int fd, short revents, void *self)
+    {
+        auto *reader = static_cast<PipeReader *>(self);
+        if (revents & POLLIN) {
+            ++reader->reads;
+            YX_UNUSED(::read(fd, &reader->last, 1));
+        }
+    }
+};
+
+} // namespace
+
+void tst_YxEventLoop::descriptorNotifications()
+{
+    int fds[2];
+    YXCOMPARE(pipe(fds), 0);
+    YxEventDispatcher *dispatcher = YxEventDispatcher::instance();
+    PipeReader reader;
+    CountingFilter filter;
+    filter.watchedFd = fds[0];
+    dispatcher->installNativeEventFilter(&filter);
+    dispatcher->registerDescriptor(fds[0], POLLIN, &PipeReader::onReadable, &reader);
+
+    YXVERIFY(::write(fds[1], "a", 1) == 1);
+    // Excluded descriptors stay unhandled; the next plain pass handles them.
+    dispatcher->processEvents(YxEventLoop::ExcludeSocketNotifiers);
+    YXCOMPARE(reader.reads, 0);
+    dispatcher->processEvents(YxEventLoop::AllEvents);
+    YXCOMPARE(reader.reads, 1);
+    YXCOMPARE(reader.last, 'a');
+    YXCOMPARE(filter.descriptors, 1);
+
+    // Waiting for more events: the descriptor alone ends the wait.
+    YxThread *writer = nullptr;
+    struct Writer : YxThread
+    {
+        int fd;
+        explicit Writer(int f) : fd(f) {}
+        void run() override
+        {
+            msleep(20);
+            YX_UNUSED(::write(fd, "b", 1));
+        }
+    } w(fds[1]);
+    writer = &w;
+    writer->start();
+    dispatcher->processEvents(YxEventLoop::WaitForMoreEvents, 5000);
+    YXVERIFY(writer->wait(5000));
+    YXCOMPARE(reader.reads, 2);
+    YXCOMPARE(reader.last, 'b');
+
+    YXVERIFY(dispatcher->unregisterDescriptor(fds[0]));
+    YXVERIFY(!dispatcher->unregisterDescriptor(fds[0]));
+    YXVERIFY(::write(fds[1], "c", 1) == 1);
+    dispatcher->processEvents(YxEventLoop::AllEvents);
+    YXCOMPARE(reader.reads, 2);
+    dispatcher->removeNativeEventFilter(&filter);
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 YXTEST_APPLESS_MAIN(tst_YxEventLoop)

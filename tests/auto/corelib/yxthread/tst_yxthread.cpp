@@ -14,6 +14,8 @@
 
 #include <atomic>
 #include <functional>
+#include <pthread.h>
+#include <string.h>
 #include <thread>
 
 namespace {
@@ -123,10 +125,14 @@ void tst_YxThread::startRunWait()
 {
     std::atomic<int> runs{0};
     std::atomic<YxThread *> inside{nullptr};
+    char name[16] = {};
     FunctionThread thread([&](FunctionThread *) {
         inside.store(YxThread::currentThread());
+        pthread_getname_np(pthread_self(), name, sizeof name);
         runs.fetch_add(1);
     });
+    // The system keeps 15 bytes of a thread's name.
+    thread.setObjectName(YxString::fromLatin1("worker thread name"));
     std::atomic<int> started{0};
     std::atomic<int> finished{0};
     YxObject::connect(&thread, &YxThread::started, [&] { started.fetch_add(1); });
@@ -145,6 +151,7 @@ void tst_YxThread::startRunWait()
         YXCOMPARE(started.load(), round);
         YXCOMPARE(finished.load(), round);
         YXVERIFY(inside.load() == &thread);
+        YXCOMPARE(static_cast<const char *>(name), "worker thread n");
     }
 }
 

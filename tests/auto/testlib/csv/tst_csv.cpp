@@ -80,7 +80,6 @@ void TestCsv::writesOneLinePerResultAndNothingElse()
     YXCOMPARE(r.exitCode, 0);
     // Verdicts, messages and the run's start and end write nothing, and there
     // is no header line.
-    compareLines(r.out, historyCsv);
     YXCOMPARE(r.out, YxByteArray(historyCsv));
 }
 

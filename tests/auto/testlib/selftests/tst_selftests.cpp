@@ -138,8 +138,7 @@ std::vector<std::string> childEnvironment(const std::vector<std::string> &extra)
 }
 
 // Runs program (searched on PATH unless it holds a slash) with argv0 and
-// args, stdout and stderr into files, and waits
-// at most timeoutSeconds.
+// args, stdout and stderr into files, and waits at most timeoutSeconds.
 RunResult runChild(const std::string &program, const std::string &argv0,
                    const std::vector<std::string> &args, const std::vector<std::string> &env = {},
                    int timeoutSeconds = 60)

@@ -1,0 +1,1 @@
+#include <yxtest.h>

@@ -1,0 +1,124 @@
+// A test program whose functions crash, hang or wait for a signal; tst_crash
+// runs it as a child process, one scenario per run, and checks what the
+// crash handler and the watchdog make of it.
+#include <yxtest.h>
+
+#include <yxcoreapplication.h>
+#include <yxobject.h>
+#include <yxthread.h>
+
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+namespace {
+
+// Opaque to the optimiser, so the dereference really happens and really faults.
+int *volatile nullPointer = nullptr;
+volatile int keepRecursing = 1;
+
+__attribute__((noinline)) int recurse(int depth)
+{
+    volatile char frame[4096];
+    frame[0] = char(depth);
+    if (keepRecursing)
+        return recurse(depth + 1) + frame[0];
+    return frame[0];
+}
+
+// Kept out of line so that a stack trace names it.
+__attribute__((noinline)) void writeThroughNull()
+{
+    *nullPointer = 1;
+}
+
+void ownSegvHandler(int)
+{
+    _exit(42);
+}
+
+const char *dispositionName(int sig)
+{
+    struct sigaction present;
+    if (sigaction(sig, nullptr, &present) != 0)
+        return "unknown";
+    if (!(present.sa_flags & SA_SIGINFO) && present.sa_handler == SIG_DFL)
+        return "default";
+    if (!(present.sa_flags & SA_SIGINFO) && present.sa_handler == ownSegvHandler)
+        return "own";
+    return "other";
+}
+
+} // namespace
+
+class CrashScenarios : public YxObject
+{
+    YX_OBJECT
+private YX_SLOTS:
+    void passing() { YXVERIFY(true); }
+
+    void nullDereference() { writeThroughNull(); }
+
+    void callAbort() { abort(); }
+
+    void stackOverflow() { YXVERIFY(recurse(0) != 12345); }
+
+    // Tells the parent it is ready, then waits at most ten seconds for its signal.
+    void waitForSignal()
+    {
+        fputs("ready\n", stdout);
+        fflush(stdout);
+        for (int i = 0; i < 200; ++i)
+            YxThread::msleep(50);
+    }
+
+    void sleepTooLong() { YxThread::msleep(10000); }
+
+    void sleepBriefly() { YxThread::msleep(400); }
+
+    void quickRows_data()
+    {
+        YxTest::addColumn<int>("row");
+        static const char *const tags[] = { "r0", "r1", "r2", "r3", "r4", "r5", "r6",
+                                            "r7", "r8", "r9", "r10", "r11", "r12", "r13" };
+        for (int i = 0; i < int(sizeof tags / sizeof tags[0]); ++i)
+            YxTest::newRow(tags[i]) << i;
+    }
+    void quickRows() { YxThread::msleep(60); }
+
+    // Somebody else's SIGSEGV handler, installed while the crash handler is in place.
+    void installOwnHandler()
+    {
+        struct sigaction action;
+        memset(&action, 0, sizeof action);
+        action.sa_handler = ownSegvHandler;
+        sigemptyset(&action.sa_mask);
+        YXVERIFY(sigaction(SIGSEGV, &action, nullptr) == 0);
+    }
+};
+
+// After the run the fixture reports on stdout what the signals lead to, and
+// CRASH_FIXTURE_SECOND_RUN names a function for a second run in the same
+// process.
+int main(int argc, char *argv[])
+{
+    YxCoreApplication app(argc, argv);
+    int result = 0;
+    {
+        CrashScenarios scenarios;
+        result = YxTest::yxExec(&scenarios, argc, argv);
+    }
+    printf("after run: SIGSEGV %s, SIGTERM %s\n", dispositionName(SIGSEGV),
+           dispositionName(SIGTERM));
+    fflush(stdout);
+    if (const char *second = getenv("CRASH_FIXTURE_SECOND_RUN")) {
+        char *secondArgs[] = { argv[0], const_cast<char *>(second), nullptr };
+        CrashScenarios scenarios;
+        result = YxTest::yxExec(&scenarios, 2, secondArgs);
+    }
+    return result;
+}
+
+#include "crash_fixture.yxmeta"
