@@ -51,13 +51,17 @@ void YxAbstractTestLogger::outputString(const char *msg)
     YX_ASSERT(stream);
     YX_ASSERT(msg);
 
+    // Lines of ordinary length are filtered on the stack: a passing test
+    // function writes one line, and that line should not cost an allocation.
     const size_t length = strlen(msg);
-    char *filtered = new char[length + 1];
+    char local[1024];
+    char *filtered = length < sizeof local ? local : new char[length + 1];
     memcpy(filtered, msg, length + 1);
     filterUnprintable(filtered);
     fputs(filtered, stream);
     fflush(stream);
-    delete[] filtered;
+    if (filtered != local)
+        delete[] filtered;
 }
 
 void YxAbstractTestLogger::startLogging()
@@ -145,6 +149,32 @@ int printfToBuffer(YxTestCharBuffer *buf, const char *format, ...)
     }
 }
 
+int concatToBuffer(YxTestCharBuffer *buf, std::initializer_list<const char *> parts)
+{
+    size_t total = 0;
+    for (const char *part : parts)
+        total += part ? strlen(part) : 0;
+    while (total >= size_t(buf->size())) {
+        const int doubled = buf->size() * 2;
+        if (doubled > YxTestCharBuffer::MaxSize || !buf->reset(doubled))
+            break;
+    }
+    const size_t room = size_t(buf->size()) - 1;
+    char *out = buf->data();
+    size_t used = 0;
+    for (const char *part : parts) {
+        if (!part || used == room)
+            continue;
+        size_t n = strlen(part);
+        if (n > room - used)
+            n = room - used;
+        memcpy(out + used, part, n);
+        used += n;
+    }
+    out[used] = '\0';
+    return total > size_t(0x7fffffff) ? 0x7fffffff : int(total);
+}
+
 static int textLength(const YxTestCharBuffer &buffer)
 {
     if (buffer.size() <= 0 || !buffer.constData())
@@ -185,15 +215,14 @@ void generateTestIdentifier(YxTestCharBuffer *identifier, int parts)
     if (!localTag)
         localTag = "";
 
-    printfToBuffer(identifier, "%s%s%s%s%s%s%s%s",
-                   withObject ? YxTestResult::currentTestObjectName() : "",
-                   withObject && (withFunction || withTags) ? "::" : "",
-                   withFunction ? function : "",
-                   withFunction ? "(" : "",
-                   withTags ? globalTag : "",
-                   withTags && *globalTag && *localTag ? ":" : "",
-                   withTags ? localTag : "",
-                   withFunction ? ")" : "");
+    concatToBuffer(identifier, { withObject ? YxTestResult::currentTestObjectName() : "",
+                                 withObject && (withFunction || withTags) ? "::" : "",
+                                 withFunction ? function : "",
+                                 withFunction ? "(" : "",
+                                 withTags ? globalTag : "",
+                                 withTags && *globalTag && *localTag ? ":" : "",
+                                 withTags ? localTag : "",
+                                 withFunction ? ")" : "" });
 }
 
 } // namespace YxTestPrivate

@@ -15,6 +15,7 @@
 
 #include <yxlogging.h>
 
+#include <initializer_list>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -143,6 +144,12 @@ enum TestIdParts {
 // not below the capacity).
 YX_TEST_EXPORT int printfToBuffer(YxTestCharBuffer *buf, const char *format, ...)
     YX_PRINTF_LIKE(2, 3);
+
+// Replaces buf's text by the pieces one after another, growing and cutting
+// exactly as printfToBuffer with a format of plain "%s" would; null pieces
+// count as empty. It exists because every verdict line is built this way and
+// the formatting machinery costs several times the copying.
+YX_TEST_EXPORT int concatToBuffer(YxTestCharBuffer *buf, std::initializer_list<const char *> parts);
 
 // Appends more's text to buf's; false, leaving buf unchanged, when the result
 // would not fit the size limit or memory ran out.

@@ -227,8 +227,8 @@ void YxPlainTestLogger::printMessage(const char *label, const char *msg, const c
     YxTestPrivate::generateTestIdentifier(&identifier, YxTestPrivate::IdAll);
 
     YxTestCharBuffer text;
-    YxTestPrivate::printfToBuffer(&text, "%s: %s%s%s%s\n", label, identifier.constData(),
-                                  msg[0] ? " " : "", msg, location.constData());
+    YxTestPrivate::concatToBuffer(&text, { label, ": ", identifier.constData(), msg[0] ? " " : "",
+                                           msg, location.constData(), "\n" });
     outputString(text.constData());
 }
 

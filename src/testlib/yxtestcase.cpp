@@ -252,6 +252,9 @@ void reportUnknownTag(const char *name, const char *tag, const YxTestTable &loca
     }
     const YxByteArray message =
             YxString::fromLatin1("Data tag not found: %1").arg(YxString::fromLatin1(tag)).toUtf8();
+    // A _data function that skipped leaves the row resolved; the failure
+    // must still count, or the run would exit 0 without running anything.
+    YxTestLog::clearCurrentTestState();
     YxTestResult::addFailure(message.constData(), nullptr, 0);
 }
 

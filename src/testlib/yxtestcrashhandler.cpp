@@ -43,6 +43,7 @@ struct sigaction savedActions[crashSignalCount];
 bool pauseOnCrashRequested = false;
 void *alternateStackBase = nullptr; // the whole mapping, guard page included
 size_t alternateStackMapped = 0;
+stack_t previousAlternateStack; // somebody else's, given back at uninstallation
 
 bool isFaultSignal(int sig)
 {
@@ -292,7 +293,7 @@ void mapAlternateStack(int *flags)
     stack.ss_sp = static_cast<char *>(base) + page;
     stack.ss_size = stackSize;
     stack.ss_flags = 0;
-    if (sigaltstack(&stack, nullptr) != 0) {
+    if (sigaltstack(&stack, &previousAlternateStack) != 0) {
         munmap(base, mapped);
         return;
     }
@@ -355,6 +356,11 @@ void uninstallCrashSignalHandler()
         memset(&stack, 0, sizeof stack);
         stack.ss_flags = SS_DISABLE;
         sigaltstack(&stack, nullptr);
+        // A sanitizer or the program may have had a stack of its own before us.
+        if (!(previousAlternateStack.ss_flags & SS_DISABLE)) {
+            previousAlternateStack.ss_flags = 0;
+            sigaltstack(&previousAlternateStack, nullptr);
+        }
         munmap(alternateStackBase, alternateStackMapped);
         alternateStackBase = nullptr;
         alternateStackMapped = 0;

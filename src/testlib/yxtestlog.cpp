@@ -6,6 +6,8 @@
 #include "yxcsvbenchmarklogger.h"
 #include "yxjunittestlogger.h"
 #include "yxplaintestlogger.h"
+#include "yxtaptestlogger.h"
+#include "yxteamcitylogger.h"
 #include "yxtestinternal.h"
 #include "yxtestresult.h"
 #include "yxxmltestlogger.h"
@@ -186,8 +188,8 @@ YxAbstractTestLogger *createLogger(YxTestLog::LogMode mode, const char *filename
     case YxTestLog::LightXML: return new YxXmlTestLogger(YxXmlTestLogger::LightDocument, filename);
     case YxTestLog::JUnitXML: return new YxJUnitTestLogger(filename);
     case YxTestLog::CSV: return new YxCsvBenchmarkLogger(filename);
-    case YxTestLog::TeamCity: return nullptr;
-    case YxTestLog::TAP: return nullptr;
+    case YxTestLog::TeamCity: return new YxTeamCityLogger(filename);
+    case YxTestLog::TAP: return new YxTapTestLogger(filename);
     }
     return nullptr;
 }

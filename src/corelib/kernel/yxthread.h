@@ -14,6 +14,8 @@
 #include "yxthreadsync.h"
 
 #include <limits.h>
+#include <type_traits>
+#include <utility>
 
 class YxThreadData;
 class YxThreadPrivate;
@@ -49,6 +51,10 @@ public:
     static void sleep(unsigned long secs) noexcept;
     static void msleep(unsigned long msecs) noexcept;
     static void usleep(unsigned long usecs) noexcept;
+
+    // A new, not yet started thread whose run() calls f (a copy of it).
+    template <typename Function>
+    static YxThread *create(Function &&f);
 
     // Starts the thread unless it is already running. The priority is applied
     // where the system permits it and silently dropped where it does not.
@@ -99,5 +105,29 @@ private:
 
     YxThreadPrivate *d;
 };
+
+namespace YxPrivate {
+
+template <typename Function>
+class YxFunctionThread final : public YxThread
+{
+public:
+    explicit YxFunctionThread(Function &&f) : m_function(std::move(f)) {}
+    explicit YxFunctionThread(const Function &f) : m_function(f) {}
+
+protected:
+    void run() override { m_function(); }
+
+private:
+    Function m_function;
+};
+
+} // namespace YxPrivate
+
+template <typename Function>
+inline YxThread *YxThread::create(Function &&f)
+{
+    return new YxPrivate::YxFunctionThread<std::decay_t<Function>>(std::forward<Function>(f));
+}
 
 #endif // YXTHREAD_H

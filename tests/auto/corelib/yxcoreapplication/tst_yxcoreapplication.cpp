@@ -114,6 +114,7 @@ private YX_SLOTS:
     void postedEventsOrderAndFilters();
     void postedEventsAreOwnedByTheQueue();
     void postingFromOtherThreads();
+    void eventsFollowTheReceiversThread();
     void execExitPaths();
     void execWhileRunningWarns();
     void registerEventType();
@@ -258,6 +259,41 @@ void tst_YxCoreApplication::postingFromOtherThreads()
     }
     YXCOMPARE(int(r.tags.size()), threadCount * perThread);
     YXVERIFY(inOrder);
+}
+
+void tst_YxCoreApplication::eventsFollowTheReceiversThread()
+{
+    // A receiver in another thread: sending is refused, posting queues the
+    // event in that thread, which delivers it once it runs its loop.
+    YxThread thread;
+    Recorder r;
+    std::atomic<YxThread *> deliveredIn{nullptr};
+    std::atomic<int> delivered{0};
+    r.onEvent = [&](YxEvent *) {
+        deliveredIn.store(YxThread::currentThread());
+        delivered.fetch_add(1);
+    };
+    r.moveToThread(&thread);
+
+    CountedEvent sent(userType(0), 1);
+    YxTest::ignoreMessage(YxWarningMsg, "YxCoreApplication::sendEvent: Cannot send events to objects owned by a "
+                                        "different thread (receiver of type 'YxObject')");
+    YXVERIFY(!YxCoreApplication::sendEvent(&r, &sent));
+
+    YxCoreApplication::postEvent(&r, new CountedEvent(userType(0), 2));
+    YxCoreApplication::sendPostedEvents(); // this thread's queue: nothing for r
+    YXCOMPARE(delivered.load(), 0);
+
+    thread.start();
+    YxElapsedTimer timer;
+    timer.start();
+    while (delivered.load() == 0 && !timer.hasExpired(5000))
+        YxThread::msleep(1);
+    thread.quit();
+    YXVERIFY(thread.wait(5000));
+    YXCOMPARE(delivered.load(), 1);
+    YXVERIFY(deliveredIn.load() == &thread);
+    YXVERIFY(r.tags == std::vector<int>({2}));
 }
 
 void tst_YxCoreApplication::execExitPaths()

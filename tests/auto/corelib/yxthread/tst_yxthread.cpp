@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <pthread.h>
 #include <string.h>
 #include <thread>
@@ -153,6 +154,14 @@ void tst_YxThread::startRunWait()
         YXVERIFY(inside.load() == &thread);
         YXCOMPARE(static_cast<const char *>(name), "worker thread n");
     }
+
+    // The same through a function; the thread owns a copy of it.
+    std::atomic<int> calls{0};
+    std::unique_ptr<YxThread> created(YxThread::create([&calls] { calls.fetch_add(1); }));
+    YXVERIFY(!created->isRunning());
+    created->start();
+    YXVERIFY(created->wait(5000));
+    YXCOMPARE(calls.load(), 1);
 }
 
 void tst_YxThread::waitWithDeadline()

@@ -11,6 +11,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -99,11 +100,22 @@ private YX_SLOTS:
     }
 };
 
-// After the run the fixture reports on stdout what the signals lead to, and
+// After the run the fixture reports on stdout what the signals lead to,
+// whose alternate signal stack is in place and whether core files are
+// possible, and
 // CRASH_FIXTURE_SECOND_RUN names a function for a second run in the same
 // process.
 int main(int argc, char *argv[])
 {
+    // An alternate signal stack of the program's own, which the crash
+    // handler borrows the place of only while it is installed.
+    static char ownAlternateStack[64 * 1024];
+    stack_t own;
+    own.ss_sp = ownAlternateStack;
+    own.ss_size = sizeof ownAlternateStack;
+    own.ss_flags = 0;
+    sigaltstack(&own, nullptr);
+
     YxCoreApplication app(argc, argv);
     int result = 0;
     {
@@ -112,6 +124,14 @@ int main(int argc, char *argv[])
     }
     printf("after run: SIGSEGV %s, SIGTERM %s\n", dispositionName(SIGSEGV),
            dispositionName(SIGTERM));
+    stack_t present;
+    printf("after run: alternate stack %s\n",
+           sigaltstack(nullptr, &present) == 0 && present.ss_sp == ownAlternateStack
+                   ? "own" : "other");
+    struct rlimit core;
+    if (getrlimit(RLIMIT_CORE, &core) == 0)
+        printf("after run: core file limit %s\n",
+               core.rlim_cur == 0 && core.rlim_max == 0 ? "zero" : "not zero");
     fflush(stdout);
     if (const char *second = getenv("CRASH_FIXTURE_SECOND_RUN")) {
         char *secondArgs[] = { argv[0], const_cast<char *>(second), nullptr };

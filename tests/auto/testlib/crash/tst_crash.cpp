@@ -1,9 +1,663 @@
+// Crash handler and watchdog, tested from outside: crash_fixture runs as a
+// child process, and its standard error, exit status, terminating signal and
+// report files are what a user of a crashing or hanging test would see.
 #include <yxtest.h>
+
+#include <yxobject.h>
+
+#include <string>
+#include <vector>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+long long nowMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+}
+
+bool contains(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+size_t countOf(const std::string &text, const std::string &part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+std::string readFile(const std::string &path)
+{
+    std::string text;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f)
+        return text;
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
+        text.append(chunk, n);
+    fclose(f);
+    return text;
+}
+
+// One run of the fixture that the test can talk to while it runs: wait for
+// some output, send it signals, then collect the rest and its end.
+class Child
+{
+public:
+    // env entries are "NAME=value"; every YXTEST_ variable and PATH of our
+    // own environment are dropped first so that only the scenario's count.
+    Child(const std::vector<std::string> &args, const std::vector<std::string> &env)
+    {
+        std::vector<std::string> environment;
+        for (char **e = environ; *e; ++e) {
+            if (strncmp(*e, "YXTEST_", 7) != 0 && strncmp(*e, "PATH=", 5) != 0)
+                environment.push_back(*e);
+        }
+        bool pathGiven = false;
+        for (const std::string &entry : env) {
+            environment.push_back(entry);
+            pathGiven = pathGiven || entry.compare(0, 5, "PATH=") == 0;
+        }
+        if (!pathGiven)
+            environment.push_back("PATH=/nonexistent");
+        // Core files allowed as far as the hard limit lets us, so that
+        // switching them off can be seen.
+        struct rlimit core;
+        const bool coreKnown = getrlimit(RLIMIT_CORE, &core) == 0;
+
+        int outPipe[2], errPipe[2];
+        if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
+            return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(outPipe[1], 1);
+            dup2(errPipe[1], 2);
+            close(outPipe[0]);
+            close(outPipe[1]);
+            close(errPipe[0]);
+            close(errPipe[1]);
+            if (coreKnown && core.rlim_max != 0) {
+                core.rlim_cur = core.rlim_max == RLIM_INFINITY ? 1 << 20 : core.rlim_max;
+                setrlimit(RLIMIT_CORE, &core);
+            }
+            std::vector<char *> argv{ const_cast<char *>(FIXTURE) };
+            for (const std::string &arg : args)
+                argv.push_back(const_cast<char *>(arg.c_str()));
+            argv.push_back(nullptr);
+            std::vector<char *> envp;
+            for (std::string &entry : environment)
+                envp.push_back(&entry[0]);
+            envp.push_back(nullptr);
+            execve(FIXTURE, argv.data(), envp.data());
+            _exit(127);
+        }
+        close(outPipe[1]);
+        close(errPipe[1]);
+        fds[0] = outPipe[0];
+        fds[1] = errPipe[0];
+        startedMs = nowMs();
+    }
+
+    ~Child()
+    {
+        if (pid > 0 && !ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        for (int fd : fds) {
+            if (fd >= 0)
+                close(fd);
+        }
+    }
+
+    // Reads until stream 1 (stdout) or 2 (stderr) holds needle.
+    bool waitForOutput(int stream, const std::string &needle, int timeoutMs = 10000)
+    {
+        const long long deadline = nowMs() + timeoutMs;
+        const std::string &text = stream == 1 ? out : err;
+        while (!contains(text, needle)) {
+            if (!readSome(int(deadline - nowMs())))
+                return false;
+        }
+        return true;
+    }
+
+    // Reads both streams to their end and reaps the child; false when that
+    // takes longer than timeoutMs (the child is killed then).
+    bool finish(int timeoutMs = 20000)
+    {
+        const long long deadline = nowMs() + timeoutMs;
+        while (fds[0] >= 0 || fds[1] >= 0) {
+            if (!readSome(int(deadline - nowMs())))
+                return false;
+        }
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        ended = true;
+        elapsedMs = nowMs() - startedMs;
+        if (WIFEXITED(status))
+            exitCode = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            termSignal = WTERMSIG(status);
+        return true;
+    }
+
+    // Blocks until the child stops itself.
+    bool waitForStop()
+    {
+        int status = 0;
+        while (waitpid(pid, &status, WUNTRACED) < 0) {
+            if (errno != EINTR)
+                return false;
+        }
+        return WIFSTOPPED(status);
+    }
+
+    // For failure messages: everything the child wrote.
+    std::string report() const
+    {
+        return "exit " + std::to_string(exitCode) + ", signal " + std::to_string(termSignal)
+                + "\n--- stdout:\n" + out + "\n--- stderr:\n" + err;
+    }
+
+    pid_t pid = -1;
+    std::string out, err;
+    int exitCode = -1;
+    int termSignal = 0;
+    long long elapsedMs = 0;
+
+private:
+    bool readSome(int timeoutMs)
+    {
+        if (timeoutMs <= 0 || (fds[0] < 0 && fds[1] < 0))
+            return false;
+        pollfd p[2] = { { fds[0], POLLIN, 0 }, { fds[1], POLLIN, 0 } };
+        const int ready = poll(p, 2, timeoutMs);
+        if (ready < 0)
+            return errno == EINTR;
+        if (ready == 0)
+            return false;
+        char chunk[8192];
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i] < 0 || !(p[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t n = read(fds[i], chunk, sizeof chunk);
+            if (n > 0) {
+                (i == 0 ? out : err).append(chunk, size_t(n));
+            } else {
+                close(fds[i]);
+                fds[i] = -1;
+            }
+        }
+        return true;
+    }
+
+    int fds[2] = { -1, -1 };
+    long long startedMs = 0;
+    bool ended = false;
+};
+
+// "Received signal 11 (SIGSEGV)" for the platform's number of the signal.
+std::string receivedLine(int sig, const char *name)
+{
+    return "Received signal " + std::to_string(sig) + " (SIG" + name + ")";
+}
+
+// Parses the time line "\n         <function> function time: Nms, total time: Mms\n"
+// that follows the given position.
+struct RunTimes
+{
+    bool found = false;
+    std::string function;
+    long functionMs = -1;
+    long totalMs = -1;
+};
+
+RunTimes runTimesAfter(const std::string &text, size_t from)
+{
+    RunTimes times;
+    const std::string indent = "\n         ";
+    if (from == std::string::npos || text.compare(from, indent.size(), indent) != 0)
+        return times;
+    const size_t nameStart = from + indent.size();
+    const size_t nameEnd = text.find(" function time: ", nameStart);
+    const size_t lineEnd = text.find('\n', nameStart);
+    if (nameEnd == std::string::npos || lineEnd == std::string::npos || nameEnd > lineEnd)
+        return times;
+    times.function = text.substr(nameStart, nameEnd - nameStart);
+    char tail[8];
+    if (sscanf(text.c_str() + nameEnd, " function time: %ldms, total time: %ldms%1[\n]",
+               &times.functionMs, &times.totalMs, tail) == 3)
+        times.found = true;
+    return times;
+}
+
+// A directory on PATH that offers gdb and nothing else, so that the choice
+// of debugger does not depend on what else the machine has installed.
+std::string gdbOnlyPath()
+{
+    static std::string dir;
+    if (!dir.empty())
+        return dir;
+    const char *path = getenv("PATH");
+    std::string found;
+    for (const char *p = path ? path : ""; *p;) {
+        const char *end = strchr(p, ':');
+        const std::string entry(p, end ? size_t(end - p) : strlen(p));
+        if (!entry.empty() && access((entry + "/gdb").c_str(), X_OK) == 0) {
+            found = entry + "/gdb";
+            break;
+        }
+        if (!end)
+            break;
+        p = end + 1;
+    }
+    if (found.empty())
+        return dir;
+    char tmpl[] = "/tmp/tst_crash_gdb_XXXXXX";
+    if (!mkdtemp(tmpl))
+        return dir;
+    if (symlink(found.c_str(), (std::string(tmpl) + "/gdb").c_str()) != 0)
+        return dir;
+    dir = tmpl;
+    return dir;
+}
+
+std::string temporaryDir()
+{
+    char tmpl[] = "/tmp/tst_crash_XXXXXX";
+    return mkdtemp(tmpl) ? std::string(tmpl) : std::string();
+}
+
+const char *const noStackDump = "YXTEST_DISABLE_STACK_DUMP=1";
+
+} // namespace
+
 class TestCrash : public YxObject
 {
     YX_OBJECT
 private YX_SLOTS:
-    void placeholder() { YXSKIP("being written"); }
+    void fatalSignalsInTestFunctions();
+    void signalsFromAnotherProcess();
+    void signalOutsideTestFunctions();
+    void stackTraceFromGdb();
+    void noStackTraceWithoutDebugger();
+    void pauseOnCrash();
+    void functionTimeout();
+    void invalidTimeoutMeansDefaultBudget();
+    void manyQuickRowsNeverTimeOut();
+    void reportFilesCompleteUpToCrash();
+    void uninstallRestoresDispositions();
+    void secondRunInSameProcess();
+    void disableCoreDumps();
+    void cleanupTestCase();
 };
+
+void TestCrash::fatalSignalsInTestFunctions()
+{
+    struct Case
+    {
+        const char *function;
+        bool crashHandler;
+        std::string expected; // what stderr starts with; empty: no report at all
+        bool addressFollows;  // ", code N, for address 0x<16 digits>" comes next
+        int signal;
+    };
+    const Case cases[] = {
+        { "nullDereference", true,
+          receivedLine(SIGSEGV, "SEGV") + ", code " + std::to_string(SEGV_MAPERR)
+                  + ", for address 0x0000000000000000",
+          false, SIGSEGV },
+        { "callAbort", true, receivedLine(SIGABRT, "ABRT"), false, SIGABRT },
+        // Needs the alternate stack: the thread's own stack is exhausted.
+        { "stackOverflow", true, receivedLine(SIGSEGV, "SEGV"), true, SIGSEGV },
+        { "nullDereference", false, std::string(), false, SIGSEGV },
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args{ c.function };
+        if (!c.crashHandler)
+            args.push_back("-nocrashhandler");
+        Child child(args, { noStackDump });
+        YXVERIFY2(child.finish(), c.function);
+        const std::string context = std::string(c.function) + ": " + child.report();
+        YXVERIFY2(child.termSignal == c.signal, context.c_str());
+        if (c.expected.empty()) {
+            YXVERIFY2(!contains(child.err, "Received signal"), context.c_str());
+            continue;
+        }
+        YXVERIFY2(child.err.compare(0, c.expected.size(), c.expected) == 0, context.c_str());
+        size_t timesAt = c.expected.size();
+        if (c.addressFollows) {
+            unsigned code = 0;
+            char address[17] = "";
+            int consumed = 0;
+            const int fields = sscanf(child.err.c_str() + timesAt,
+                                      ", code %u, for address 0x%16[0-9a-f]%n", &code, address,
+                                      &consumed);
+            YXVERIFY2(fields == 2 && strlen(address) == 16, context.c_str());
+            timesAt += size_t(consumed);
+        }
+        const RunTimes times = runTimesAfter(child.err, timesAt);
+        YXVERIFY2(times.found, context.c_str());
+        YXCOMPARE(times.function, std::string(c.function));
+        YXVERIFY2(times.functionMs >= 0 && times.totalMs >= times.functionMs, context.c_str());
+        // Exactly one report: the default action ended the process afterwards.
+        YXCOMPARE(countOf(child.err, "Received signal"), size_t(1));
+    }
+}
+
+void TestCrash::signalsFromAnotherProcess()
+{
+    struct Case
+    {
+        int signal;
+        const char *name;
+        bool debuggerAvailable;
+    };
+    // SIGINT never gets a stack trace, even when a debugger is at hand.
+    const Case cases[] = { { SIGTERM, "TERM", false }, { SIGINT, "INT", true },
+                           { SIGHUP, "HUP", false } };
+    for (const Case &c : cases) {
+        std::vector<std::string> env;
+        if (c.debuggerAvailable) {
+            if (gdbOnlyPath().empty())
+                YXSKIP("gdb is not installed");
+            env.push_back("PATH=" + gdbOnlyPath());
+        } else {
+            env.push_back(noStackDump);
+        }
+        Child child({ "waitForSignal" }, env);
+        YXVERIFY2(child.waitForOutput(1, "ready\n"), child.report().c_str());
+        YXVERIFY(kill(child.pid, c.signal) == 0);
+        YXVERIFY2(child.finish(), child.report().c_str());
+        const std::string context = std::string(c.name) + ": " + child.report();
+
+        const std::string expected = receivedLine(c.signal, c.name) + " sent by PID "
+                + std::to_string(getpid()) + " UID " + std::to_string(getuid());
+        YXVERIFY2(child.err.compare(0, expected.size(), expected) == 0, context.c_str());
+        const RunTimes times = runTimesAfter(child.err, expected.size());
+        YXVERIFY2(times.found, context.c_str());
+        YXCOMPARE(times.function, std::string("waitForSignal"));
+        YXVERIFY2(!contains(child.err, "=== Stack trace ==="), context.c_str());
+        YXVERIFY2(child.termSignal == c.signal, context.c_str());
+    }
+}
+
+void TestCrash::signalOutsideTestFunctions()
+{
+    // An unknown function name is reported on stderr before anything runs.
+    // While the child is stuck writing a name longer than the pipe holds,
+    // no test function is current but the handler is in place.
+    const std::string longName(100000, 'x');
+    Child child({ longName }, { noStackDump });
+    YXVERIFY2(child.waitForOutput(2, "Unknown test function: 'x"), child.report().c_str());
+    YXVERIFY(kill(child.pid, SIGTERM) == 0);
+    YXVERIFY2(child.finish(), child.report().c_str());
+
+    const std::string expected = receivedLine(SIGTERM, "TERM") + " sent by PID "
+            + std::to_string(getpid()) + " UID " + std::to_string(getuid());
+    const size_t at = child.err.find(expected);
+    YXVERIFY2(at != std::string::npos, child.report().c_str());
+    const RunTimes times = runTimesAfter(child.err, at + expected.size());
+    YXVERIFY2(times.found, child.report().c_str());
+    YXCOMPARE(times.function, std::string("[Non-test]"));
+    YXCOMPARE(child.termSignal, SIGTERM);
+}
+
+void TestCrash::stackTraceFromGdb()
+{
+    if (gdbOnlyPath().empty())
+        YXSKIP("gdb is not installed");
+    Child child({ "nullDereference" }, { "PATH=" + gdbOnlyPath() });
+    YXVERIFY2(child.finish(60000), child.report().c_str());
+    const std::string &err = child.err;
+    const size_t begin = err.find("\n=== Stack trace ===\n");
+    const size_t end = err.find("=== End of stack trace ===\n");
+    YXVERIFY2(begin != std::string::npos && end != std::string::npos && begin < end,
+              child.report().c_str());
+    const std::string trace = err.substr(begin, end - begin);
+    if (!contains(trace, "#0 ")
+        && (contains(trace, "ptrace") || contains(trace, "Operation not permitted")
+            || contains(trace, "not permitted")))
+        YXSKIP("this machine does not let gdb attach to a running process");
+    // The time line comes before the trace; the crashing frame is in the trace.
+    YXVERIFY2(contains(err.substr(0, begin), "\n         nullDereference function time: "),
+              child.report().c_str());
+    YXVERIFY2(contains(trace, "writeThroughNull"), child.report().c_str());
+    YXVERIFY2(child.termSignal == SIGSEGV, child.report().c_str());
+}
+
+void TestCrash::noStackTraceWithoutDebugger()
+{
+    struct Case
+    {
+        const char *what;
+        std::vector<std::string> env;
+    };
+    const std::string emptyDir = temporaryDir();
+    YXVERIFY(!emptyDir.empty());
+    std::vector<Case> cases{ { "PATH without debuggers", { "PATH=" + emptyDir } } };
+    if (!gdbOnlyPath().empty())
+        cases.push_back({ "stack dump disabled", { "PATH=" + gdbOnlyPath(), noStackDump } });
+    for (const Case &c : cases) {
+        Child child({ "callAbort" }, c.env);
+        YXVERIFY2(child.finish(), c.what);
+        const std::string context = std::string(c.what) + ": " + child.report();
+        YXVERIFY2(contains(child.err, receivedLine(SIGABRT, "ABRT")), context.c_str());
+        YXVERIFY2(!contains(child.err, "Stack trace"), context.c_str());
+        YXVERIFY2(child.termSignal == SIGABRT, context.c_str());
+    }
+    rmdir(emptyDir.c_str());
+}
+
+void TestCrash::pauseOnCrash()
+{
+    Child child({ "nullDereference" }, { noStackDump, "YXTEST_PAUSE_ON_CRASH=1" });
+    const std::string pausing = "Pausing process " + std::to_string(child.pid) + " for debugging\n";
+    YXVERIFY2(child.waitForOutput(2, pausing), child.report().c_str());
+    YXVERIFY2(child.waitForStop(), child.report().c_str());
+    // Resumed, the crash takes its normal course.
+    YXVERIFY(kill(child.pid, SIGCONT) == 0);
+    YXVERIFY2(child.finish(), child.report().c_str());
+    YXVERIFY2(child.termSignal == SIGSEGV, child.report().c_str());
+    YXVERIFY2(child.err.find(pausing) > child.err.find("nullDereference function time: "),
+              child.report().c_str());
+}
+
+void TestCrash::functionTimeout()
+{
+    // With and without the crash handler: the watchdog does not depend on it.
+    for (const bool crashHandler : { true, false }) {
+        std::vector<std::string> args{ "passing", "sleepTooLong" };
+        if (!crashHandler)
+            args.push_back("-nocrashhandler");
+        Child child(args, { noStackDump, "YXTEST_FUNCTION_TIMEOUT=300" });
+        YXVERIFY2(child.finish(), child.report().c_str());
+        const std::string context =
+                std::string(crashHandler ? "handler: " : "-nocrashhandler: ") + child.report();
+        YXVERIFY2(child.elapsedMs < 5000, context.c_str());
+        YXVERIFY2(contains(child.out, "Test function timed out"), context.c_str());
+
+        // The time line comes first on stderr.
+        const RunTimes times = runTimesAfter(child.err, 0);
+        YXVERIFY2(times.found, context.c_str());
+        YXCOMPARE(times.function, std::string("sleepTooLong"));
+        YXVERIFY2(times.functionMs >= 290 && times.functionMs < 5000, context.c_str());
+
+        // The fatal message closed the report before the process ended.
+        YXVERIFY2(contains(child.out, "PASS   : CrashScenarios::passing()"), context.c_str());
+        YXVERIFY2(contains(child.out, "Totals: "), context.c_str());
+        YXVERIFY2(contains(child.out, "********* Finished testing of CrashScenarios"),
+                  context.c_str());
+
+        // A fatal message aborts; only the handler reports that.
+        YXVERIFY2(child.termSignal == SIGABRT, context.c_str());
+        YXCOMPARE(contains(child.err, receivedLine(SIGABRT, "ABRT")), crashHandler);
+    }
+}
+
+void TestCrash::invalidTimeoutMeansDefaultBudget()
+{
+    for (const char *value : { "0", "-5", "soon" }) {
+        Child child({ "sleepBriefly" }, { noStackDump, std::string("YXTEST_FUNCTION_TIMEOUT=") + value });
+        YXVERIFY2(child.finish(), value);
+        const std::string context = std::string(value) + ": " + child.report();
+        YXVERIFY2(child.exitCode == 0, context.c_str());
+        YXVERIFY2(!contains(child.out + child.err, "timed out"), context.c_str());
+    }
+}
+
+void TestCrash::manyQuickRowsNeverTimeOut()
+{
+    // Fourteen rows of 60 ms: together far over the budget, each well within.
+    Child child({ "quickRows" }, { noStackDump, "YXTEST_FUNCTION_TIMEOUT=300" });
+    YXVERIFY2(child.finish(), child.report().c_str());
+    YXVERIFY2(child.exitCode == 0, child.report().c_str());
+    YXCOMPARE(countOf(child.out, "PASS   : CrashScenarios::quickRows("), size_t(14));
+    YXVERIFY2(!contains(child.out + child.err, "timed out"), child.report().c_str());
+}
+
+void TestCrash::reportFilesCompleteUpToCrash()
+{
+    const std::string dir = temporaryDir();
+    YXVERIFY(!dir.empty());
+    struct Format
+    {
+        const char *name;
+        const char *file;
+        const char *passed;  // what the file holds for the passing function
+        const char *started; // what shows that the crashing function began, if anything
+        const char *closing; // written only at the end of a run
+    };
+    const Format formats[] = {
+        { "txt", "plain.txt", "PASS   : CrashScenarios::passing()", nullptr, "Totals: " },
+        { "txt", "second.txt", "PASS   : CrashScenarios::passing()", nullptr, "Totals: " },
+        { "xml", "report.xml", "<TestFunction name=\"passing\">",
+          "<TestFunction name=\"nullDereference\">", "</TestCase>" },
+        { "teamcity", "report.teamcity", "##teamcity[testFinished name='passing", nullptr,
+          "testSuiteFinished" },
+    };
+    // Formats this build of the library does not offer yet are left out.
+    std::vector<Format> offered;
+    for (const Format &f : formats) {
+        Child probe({ "passing", "-o", dir + "/probe," + f.name }, { noStackDump });
+        YXVERIFY2(probe.finish(), probe.report().c_str());
+        if (!contains(probe.err, "is not supported yet"))
+            offered.push_back(f);
+        unlink((dir + "/probe").c_str());
+    }
+    YXVERIFY(offered.size() >= 2); // the plain ones are always there
+
+    std::vector<std::string> args{ "passing", "nullDereference" };
+    for (const Format &f : offered) {
+        args.push_back("-o");
+        args.push_back(dir + "/" + f.file + "," + f.name);
+    }
+    Child child(args, { noStackDump });
+    YXVERIFY2(child.finish(), child.report().c_str());
+    YXVERIFY2(child.termSignal == SIGSEGV, child.report().c_str());
+    for (const Format &f : offered) {
+        const std::string path = dir + "/" + f.file;
+        const std::string text = readFile(path);
+        const std::string context = path + ":\n" + text + "\n" + child.report();
+        YXVERIFY2(contains(text, f.passed), context.c_str());
+        YXVERIFY2(!f.started || contains(text, f.started), context.c_str());
+        // Cut off by the crash: the end of the run is never written.
+        YXVERIFY2(!contains(text, f.closing), context.c_str());
+    unlink(path.c_str());
+    }
+    rmdir(dir.c_str());
+}
+
+void TestCrash::uninstallRestoresDispositions()
+{
+    struct Case
+    {
+        const char *function;
+        const char *expected;
+    };
+    // A handler the test installed meanwhile stays; ours goes, and the
+    // program's own alternate signal stack is back.
+    const Case cases[] = {
+        { "passing", "after run: SIGSEGV default, SIGTERM default\n"
+                     "after run: alternate stack own\n" },
+        { "installOwnHandler", "after run: SIGSEGV own, SIGTERM default\n" },
+    };
+    for (const Case &c : cases) {
+        Child child({ c.function }, { noStackDump });
+        YXVERIFY2(child.finish(), c.function);
+        const std::string context = std::string(c.function) + ": " + child.report();
+        YXVERIFY2(child.exitCode == 0, context.c_str());
+        YXVERIFY2(contains(child.out, c.expected), context.c_str());
+    }
+}
+
+void TestCrash::secondRunInSameProcess()
+{
+    // The second run installs the handler again; a crash there must end the
+    // process once, not loop between a handler left over from the first run
+    // and the signal it raises again.
+    Child child({ "passing" }, { noStackDump, "CRASH_FIXTURE_SECOND_RUN=nullDereference" });
+    YXVERIFY2(child.finish(10000), child.report().c_str());
+    YXVERIFY2(child.termSignal == SIGSEGV, child.report().c_str());
+    YXCOMPARE(countOf(child.err, "Received signal"), size_t(1));
+    YXVERIFY2(contains(child.err, "nullDereference function time: "), child.report().c_str());
+}
+
+void TestCrash::disableCoreDumps()
+{
+    struct rlimit core;
+    YXVERIFY(getrlimit(RLIMIT_CORE, &core) == 0);
+    if (core.rlim_max == 0)
+        YXSKIP("core files are off for this process tree already");
+    struct Case
+    {
+        const char *env;
+        const char *expected;
+    };
+    const Case cases[] = {
+        { "YXTEST_DISABLE_CORE_DUMP=1", "after run: core file limit zero\n" },
+        { "YXTEST_DISABLE_CORE_DUMP=0", "after run: core file limit not zero\n" },
+        { "YXTEST_DISABLE_CORE_DUMP=yes", "after run: core file limit not zero\n" },
+    };
+    for (const Case &c : cases) {
+        Child child({ "passing" }, { noStackDump, c.env });
+        YXVERIFY2(child.finish(), c.env);
+        const std::string context = std::string(c.env) + ": " + child.report();
+        YXVERIFY2(child.exitCode == 0, context.c_str());
+        YXVERIFY2(contains(child.out, c.expected), context.c_str());
+    }
+}
+
+void TestCrash::cleanupTestCase()
+{
+    const std::string dir = gdbOnlyPath();
+    if (!dir.empty()) {
+        unlink((dir + "/gdb").c_str());
+        rmdir(dir.c_str());
+    }
+}
+
 YXTEST_APPLESS_MAIN(TestCrash)
 #include "tst_crash.yxmeta"

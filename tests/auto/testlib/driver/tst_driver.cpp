@@ -140,9 +140,10 @@ void TestDriver::testCaseSlotsFailing()
 
 void TestDriver::dataFunctionSkips()
 {
-    // The failure is logged; it is not counted, because the skip already
-    // resolved the function's state, so the exit code is not checked here.
+    // The skip resolved the function's state before the tag was looked up;
+    // the unknown tag must still count as a failure.
     const ChildRun r = run({ "skippedData:x" });
+    YXCOMPARE(r.exitCode, 1);
     YXVERIFY2(contains(r.err, "Unknown testdata for function skippedData(): 'x'\n"
                               "Function has no data tags\n"),
               r.err.c_str());

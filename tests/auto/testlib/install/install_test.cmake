@@ -50,6 +50,13 @@ if(private_headers)
     message(FATAL_ERROR "private headers were installed: ${private_headers}")
 endif()
 
+# PCRE2 is private to the shared YxCore: users must not need its package.
+file(READ ${prefix}/lib/cmake/YxTest/YxTestTargets.cmake targets_text)
+string(TOLOWER "${targets_text}" targets_text)
+if(targets_text MATCHES "pcre")
+    message(FATAL_ERROR "the exported targets name PCRE2, a private dependency of YxCore")
+endif()
+
 run_step("configure outside project"
     ${CMAKE_COMMAND} -S ${YX_PROJECT_DIR} -B ${outside_build} -G ${YX_GENERATOR}
         -DCMAKE_CXX_COMPILER=${YX_CXX_COMPILER}

@@ -162,6 +162,21 @@ void TestLoggers::charBufferGrowsAndStopsAtTheLimit()
     YXCOMPARE(YxTestPrivate::printfToBuffer(&big, "%s", huge.constData()), limit + 100);
     YXCOMPARE(big.size(), limit);
     YXCOMPARE(strlen(big.constData()), size_t(limit - 1));
+
+    // Concatenation grows and cuts the same way; a null piece is empty and
+    // the piece that crosses the limit is cut inside.
+    YxTestCharBuffer joined;
+    YXCOMPARE(YxTestPrivate::concatToBuffer(&joined, { "a", nullptr, text.constData(), "z" }), 602);
+    YXCOMPARE(joined.size(), 1024);
+    YXCOMPARE(YxByteArray(joined.constData()), YxByteArray("a") + text + "z");
+    YXCOMPARE(YxTestPrivate::concatToBuffer(&joined, { "short" }), 5);
+    YXCOMPARE(joined.constData(), "short");
+    YxTestCharBuffer joinedBig;
+    YXCOMPARE(YxTestPrivate::concatToBuffer(&joinedBig, { "head", huge.constData(), "tail" }),
+              limit + 108);
+    YXCOMPARE(joinedBig.size(), limit);
+    YXCOMPARE(strlen(joinedBig.constData()), size_t(limit - 1));
+    YXVERIFY(strncmp(joinedBig.constData(), "heady", 5) == 0);
 }
 
 void TestLoggers::appendToBufferRespectsTheLimit()

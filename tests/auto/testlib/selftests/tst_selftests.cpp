@@ -317,6 +317,50 @@ std::string checkCases(const std::vector<Case> &cases)
     return failures;
 }
 
+// Runs each case once with every format written to a file of its own
+// ("-o file,format" per format) and compares every file with the baseline
+// of its format: writing to a file, and several loggers at once, must not
+// change a report. Standard output stays empty.
+std::string checkCasesAllFormatsToFiles(const std::vector<Case> &cases)
+{
+    std::string failures;
+    for (const Case &c : cases) {
+        const std::string label = std::string(c.scenario) + (*c.variant ? "_" : "") + c.variant
+            + " (all formats to files)";
+        std::vector<std::string> args = c.args;
+        std::vector<std::string> files;
+        for (const Format &format : formats()) {
+            files.push_back(binaryDir + "/" + c.scenario + "/report" + format.extension);
+            std::remove(files.back().c_str());
+            args.push_back("-o");
+            args.push_back(files.back() + "," + format.name);
+        }
+        const RunResult run = runScenario(c.scenario, args, c.env);
+        if (!run.problem.empty()) {
+            failures += label + ": " + run.problem + "\n";
+            continue;
+        }
+        std::string why;
+        for (size_t i = 0; i < files.size(); ++i) {
+            bool exists = false;
+            const std::string report = readFile(files[i], &exists);
+            if (!exists) {
+                failures += label + ": " + files[i] + " was not written\n";
+                continue;
+            }
+            if (!matchesBaseline(baselineBase(c) + formats()[i].extension, normalise(report), false, &why))
+                failures += label + ": " + why + "\n";
+        }
+        if (!run.out.empty())
+            failures += label + ": standard output is not empty:\n" + run.out;
+        if (!(run.status == c.status))
+            failures += label + ": " + run.status.text() + ", expected " + c.status.text() + "\n";
+    }
+    if (!failures.empty())
+        failures.pop_back();
+    return failures;
+}
+
 std::string firstLineStartingWith(const std::string &text, const std::string &prefix)
 {
     std::istringstream in(text);
@@ -404,6 +448,17 @@ private YX_SLOTS:
     }
 
     void exception() { CHECK_CASES({"exception", "", {}, Status::killedBy(SIGABRT)}); }
+
+    void allFormatsToFiles()
+    {
+        const std::string failures = checkCasesAllFormatsToFiles(
+            {{"verdicts", "", {}, Status::exited(8)},
+             {"messages", "", {}, Status::exited(0)},
+             {"expectedmessages", "", {}, Status::exited(5)},
+             {"fatal", "", {}, Status::killedBy(SIGABRT)},
+             {"exception", "", {}, Status::killedBy(SIGABRT)}});
+        YXVERIFY2(failures.empty(), failures.c_str());
+    }
 
     // The duration that the filter hides is a plausible whole number of ms.
     void totalsDuration()

@@ -1,0 +1,531 @@
+// yxtaptestlogger.cpp - Test Anything Protocol output.
+#include "yxtaptestlogger.h"
+
+#include "yxtestlog.h"
+#include "yxtestresult.h"
+
+#include <yxbytearray.h>
+#include <yxregularexpression.h>
+#include <yxstring.h>
+
+#include <string.h>
+
+namespace {
+
+const char *severityOf(YxAbstractTestLogger::MessageTypes type)
+{
+    switch (type) {
+    case YxAbstractTestLogger::YxDebug: return "debug";
+    case YxAbstractTestLogger::YxInfo: return "info";
+    case YxAbstractTestLogger::YxWarning: return "warning";
+    case YxAbstractTestLogger::YxCritical: return "critical";
+    case YxAbstractTestLogger::YxFatal: return "fatal";
+    case YxAbstractTestLogger::Info: return "# inform";
+    case YxAbstractTestLogger::Warning: return "# warn";
+    }
+    return "unrecognised message";
+}
+
+void appendText(YxTestCharBuffer *buf, const char *text)
+{
+    YxTestCharBuffer more;
+    YxTestPrivate::printfToBuffer(&more, "%s", text);
+    YxTestPrivate::appendToBuffer(buf, more);
+}
+
+// A comment stays a comment over several lines only if every continuation
+// line carries the comment prefix too; otherwise a consumer reads those
+// lines as stray output, or worse, as test lines.
+YxByteArray commentText(const char *text, const char *continuation)
+{
+    YxByteArray out;
+    for (const char *p = text; *p; ++p) {
+        out += *p;
+        if (*p == '\n')
+            out += continuation;
+    }
+    return out;
+}
+
+bool isYamlSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool matchesWhole(const YxRegularExpression &re, const char *text)
+{
+    return re.match(YxString::fromUtf8(text)).hasMatch();
+}
+
+// Texts that a YAML reader resolves to something other than the same string:
+// null, booleans (YAML 1.1 spellings included) and every number form.
+bool resolvesToNonString(const char *text)
+{
+    static const char *const words[] = {
+        "~", "null", "Null", "NULL", "true", "True", "TRUE", "false", "False", "FALSE",
+        "yes", "Yes", "YES", "no", "No", "NO", "on", "On", "ON", "off", "Off", "OFF",
+        "y", "Y", "n", "N", "=", "<<",
+    };
+    for (const char *word : words) {
+        if (strcmp(text, word) == 0)
+            return true;
+    }
+    static const YxRegularExpression number(YxString(
+        R"(^(?:[-+]?(?:[0-9][0-9_]*(?:\.[0-9_]*)?|\.[0-9]+)(?:[eE][-+]?[0-9]+)?)"
+        R"(|[-+]?0[xX][0-9a-fA-F_]+|[-+]?0o[0-7_]+|[-+]?0b[01_]+)"
+        R"(|[-+]?[0-9][0-9_]*(?::[0-5]?[0-9])+(?:\.[0-9_]*)?)"
+        R"(|[-+]?\.(?:inf|Inf|INF)|\.(?:nan|NaN|NAN))\z)"));
+    return matchesWhole(number, text);
+}
+
+// Whether text, written as a plain scalar after "key: ", reads back as
+// exactly text.
+bool plainScalarReadsBack(const char *text)
+{
+    const size_t length = strlen(text);
+    if (length == 0 || isYamlSpace(text[0]) || isYamlSpace(text[length - 1]))
+        return false;
+    if (strchr("[]{},#&*!|>'\"%@`", text[0]))
+        return false;
+    if (strchr("-?:", text[0]) && (text[1] == '\0' || isYamlSpace(text[1])))
+        return false;
+    if (text[length - 1] == ':')
+        return false;
+    for (const char *p = text; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if ((c < 0x20 && c != '\t') || c == 0x7f)
+            return false;
+        if (c == ':' && isYamlSpace(p[1]))
+            return false;
+        if (c == '#' && p > text && isYamlSpace(p[-1]))
+            return false;
+    }
+    return !resolvesToNonString(text);
+}
+
+} // namespace
+
+namespace YxTestPrivate {
+
+void appendYamlScalar(YxTestCharBuffer *buf, const char *text)
+{
+    if (plainScalarReadsBack(text)) {
+        appendText(buf, text);
+        return;
+    }
+    YxByteArray quoted;
+    quoted += '"';
+    for (const char *p = text; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        switch (c) {
+        case '"': quoted += "\\\""; break;
+        case '\\': quoted += "\\\\"; break;
+        case '\n': quoted += "\\n"; break;
+        case '\r': quoted += "\\r"; break;
+        case '\t': quoted += "\\t"; break;
+        default:
+            if (c < 0x20 || c == 0x7f) {
+                char escape[5];
+                yxsnprintf(escape, sizeof escape, "\\x%02X", c);
+                quoted += escape;
+            } else {
+                quoted += char(c);
+            }
+        }
+    }
+    quoted += '"';
+    appendText(buf, quoted.constData());
+}
+
+} // namespace YxTestPrivate
+
+namespace {
+
+// "<indent><key>: <value as a YAML scalar>\n"
+void appendYamlPair(YxTestCharBuffer *buf, const char *indent, const char *key,
+                    const char *value)
+{
+    YxTestCharBuffer head;
+    YxTestPrivate::printfToBuffer(&head, "%s%s: ", indent, key);
+    YxTestPrivate::appendToBuffer(buf, head);
+    YxTestPrivate::appendYamlScalar(buf, value);
+    appendText(buf, "\n");
+}
+
+struct RelationalOperator
+{
+    const char *phrase;
+    const char *prefix;
+    const char *type;
+};
+
+const RelationalOperator &relationalOperatorIn(const YxString &message)
+{
+    static const RelationalOperator operators[] = {
+        { "different", "!= ", "YXCOMPARE_NE" },
+        { "less than or equal to", "<= ", "YXCOMPARE_LE" },
+        { "greater than or equal to", ">= ", "YXCOMPARE_GE" },
+        { "less than", "< ", "YXCOMPARE_LT" },
+        { "greater than", "> ", "YXCOMPARE_GT" },
+        { "to be equal to", "== ", "YXCOMPARE_EQ" },
+    };
+    static const RelationalOperator unknown = { "", "", "Unknown" };
+    for (const RelationalOperator &op : operators) {
+        if (message.contains(YxString(op.phrase)))
+            return op;
+    }
+    return unknown;
+}
+
+} // namespace
+
+YxTapTestLogger::YxTapTestLogger(const char *filename) : YxAbstractTestLogger(filename)
+{
+}
+
+YxTapTestLogger::~YxTapTestLogger() = default;
+
+void YxTapTestLogger::startLogging()
+{
+    YxAbstractTestLogger::startLogging();
+
+    YxTestCharBuffer preamble;
+    YxTestPrivate::printfToBuffer(&preamble, "TAP version 13\n# %s\n",
+                                  YxTestResult::currentTestObjectName());
+    outputString(preamble.data());
+}
+
+void YxTapTestLogger::stopLogging()
+{
+    const int total = YxTestLog::totalCount() + m_extraTestPoints;
+    YxTestCharBuffer testPlanAndStats;
+    YxTestPrivate::printfToBuffer(&testPlanAndStats, "1..%d\n# tests %d\n# pass %d\n# fail %d\n",
+                                  total, total, YxTestLog::passCount(), YxTestLog::failCount());
+    outputString(testPlanAndStats.data());
+
+    YxAbstractTestLogger::stopLogging();
+}
+
+void YxTapTestLogger::enterTestFunction(const char *function)
+{
+    m_firstExpectedFailure.clear();
+    m_gatherOutput = function != nullptr;
+}
+
+void YxTapTestLogger::leaveTestFunction()
+{
+}
+
+void YxTapTestLogger::enterTestData(YxTestData *data)
+{
+    m_firstExpectedFailure.clear();
+
+    // Messages of the data function have no verdict to go with: they get a
+    // test point of their own.
+    if (m_comments.constData()[0] || m_messages.constData()[0]) {
+        const int number = YxTestLog::totalCount() + m_extraTestPoints + 1;
+        ++m_extraTestPoints;
+        m_lastTestNumber = number;
+        const char *function = YxTestResult::currentTestFunction();
+        YxTestCharBuffer preamble;
+        YxTestPrivate::printfToBuffer(&preamble, "ok %d - %s() # Data prepared\n", number,
+                                      function ? function : "");
+        outputString(preamble.constData());
+        outputPendingComments();
+        if (m_messages.constData()[0]) {
+            outputString("  ---\n");
+            endYamlish();
+        }
+    }
+
+    m_gatherOutput = data != nullptr;
+}
+
+void YxTapTestLogger::outputTestLine(bool ok, int number, const YxTestCharBuffer &directive)
+{
+    YxTestCharBuffer identifier;
+    YxTestPrivate::generateTestIdentifier(&identifier,
+                                          YxTestPrivate::IdFunction | YxTestPrivate::IdDataTag);
+
+    YxTestCharBuffer testLine;
+    YxTestPrivate::printfToBuffer(&testLine, "%s %d - %s%s\n", ok ? "ok" : "not ok", number,
+                                  identifier.constData(), directive.constData());
+    outputString(testLine.data());
+    m_lastTestNumber = number;
+}
+
+// A later verdict of a row that already has its test line: the dispatcher
+// counts a row once, by its first resolving verdict, so a second test line
+// would repeat a number and break the plan. It is kept, as comments.
+void YxTapTestLogger::outputUncountedVerdict(bool ok, const YxTestCharBuffer &directive,
+                                             bool hasIncidentWord, const char *description,
+                                             const char *file, int line)
+{
+    YxTestCharBuffer identifier;
+    YxTestPrivate::generateTestIdentifier(&identifier,
+                                          YxTestPrivate::IdFunction | YxTestPrivate::IdDataTag);
+    YxTestCharBuffer verdict;
+    YxTestPrivate::printfToBuffer(&verdict, "%s - %s%s", ok ? "ok" : "not ok",
+                                  identifier.constData(), directive.constData());
+
+    YxByteArray text("# ");
+    text += commentText(verdict.constData(), "# ");
+    text += '\n';
+    if (!hasIncidentWord && description[0]) {
+        text += "#   ";
+        text += commentText(description, "#   ");
+        text += '\n';
+    }
+    if (file) {
+        const char *function = YxTestResult::currentTestFunction();
+        YxTestCharBuffer location;
+        YxTestPrivate::printfToBuffer(&location, "#   at: %s::%s() (%s:%d)\n",
+                                      YxTestResult::currentTestObjectName(),
+                                      function ? function : "", file, line);
+        text += commentText(location.constData(), "#   ");
+    }
+    outputString(text.constData());
+}
+
+void YxTapTestLogger::outputBuffered(const char *text)
+{
+    if (!m_gatherOutput) {
+        outputString(text);
+        return;
+    }
+    const bool isComment = strlen(text) > 2 && text[2] == '#';
+    appendText(isComment ? &m_comments : &m_messages, text);
+}
+
+void YxTapTestLogger::outputPendingComments()
+{
+    if (!m_comments.constData()[0])
+        return;
+    outputString(m_comments.constData());
+    m_comments.clear();
+}
+
+void YxTapTestLogger::endYamlish()
+{
+    if (m_messages.constData()[0]) {
+        outputString("  extensions:\n");
+        outputString("    messages:\n");
+        outputString(m_messages.constData());
+        m_messages.clear();
+    }
+    outputString("  ...\n");
+}
+
+void YxTapTestLogger::addIncident(IncidentTypes type, const char *description, const char *file,
+                                  int line)
+{
+    const bool isExpectedFail = type == XFail || type == BXFail;
+    const bool ok = !m_firstExpectedFailure.constData()[0]
+        && (type == Skip || type == Pass || type == XPass || type == BPass || type == BXPass);
+
+    const char *incident = nullptr;
+    switch (type) {
+    case Skip:
+        incident = "SKIP";
+        break;
+    case Pass:
+        if (m_firstExpectedFailure.constData()[0])
+            incident = m_firstExpectedFailure.constData();
+        break;
+    case BPass:
+        incident = m_firstExpectedFailure.constData()[0] ? m_firstExpectedFailure.constData()
+                                                         : "TODO";
+        break;
+    case XFail:
+    case BXFail:
+    case XPass:
+    case BXPass:
+    case BFail:
+        incident = "TODO";
+        break;
+    case Fail:
+        break;
+    }
+
+    YxTestCharBuffer directive;
+    if (incident) {
+        YxTestPrivate::printfToBuffer(&directive, "%s%s%s%s", isExpectedFail ? "" : " # ",
+                                      incident, description[0] ? " " : "", description);
+    }
+
+    if (!isExpectedFail) {
+        m_gatherOutput = false;
+        const int number = YxTestLog::totalCount() + m_extraTestPoints;
+        if (number == m_lastTestNumber) {
+            outputUncountedVerdict(ok, directive, incident != nullptr, description, file, line);
+            outputPendingComments();
+            return;
+        }
+        outputTestLine(ok, number, directive);
+    } else if (m_gatherOutput && !m_firstExpectedFailure.constData()[0]) {
+        YxTestPrivate::printfToBuffer(&m_firstExpectedFailure, "%s", directive.constData());
+    }
+
+    outputPendingComments();
+
+    if (ok && !m_messages.constData()[0])
+        return;
+
+    const char *indent = "  ";
+    if (isExpectedFail) {
+        // The directive less the word "TODO": the expected failure's reason.
+        const char *reason = directive.constData() + 4;
+        YxTestCharBuffer entry;
+        if (m_gatherOutput) {
+            if (reason[0] == ' ') {
+                appendText(&entry, "    - severity: xfail\n      message: ");
+                YxTestPrivate::appendYamlScalar(&entry, reason + 1);
+                appendText(&entry, "\n");
+            } else {
+                YxTestPrivate::printfToBuffer(&entry, "    - severity: xfail\n      message:%s\n",
+                                              reason);
+            }
+        } else {
+            YxTestPrivate::printfToBuffer(&entry, "  # xfail:%s\n",
+                                          commentText(reason, "  # ").constData());
+        }
+        outputBuffered(entry.constData());
+        if (!m_gatherOutput)
+            return;
+        indent = "      ";
+    } else {
+        outputString("  ---\n");
+    }
+
+    if (!ok)
+        outputFailureDetails(indent, description, incident != nullptr);
+
+    if (file) {
+        const char *function = YxTestResult::currentTestFunction();
+        YxTestCharBuffer at;
+        YxTestPrivate::printfToBuffer(&at, "%s::%s() (%s:%d)",
+                                      YxTestResult::currentTestObjectName(),
+                                      function ? function : "", file, line);
+        YxTestCharBuffer location;
+        appendYamlPair(&location, indent, "at", at.constData());
+        appendYamlPair(&location, indent, "file", file);
+        YxTestCharBuffer lineNumber;
+        YxTestPrivate::printfToBuffer(&lineNumber, "%sline: %d\n", indent, line);
+        YxTestPrivate::appendToBuffer(&location, lineNumber);
+        outputBuffered(location.constData());
+    }
+
+    if (!isExpectedFail)
+        endYamlish();
+}
+
+void YxTapTestLogger::outputFailureDetails(const char *indent, const char *description,
+                                           bool hasIncidentWord)
+{
+    // Compiled once: these run for every failure of the run.
+    static const YxRegularExpression verifyRegex(YxString(
+        R"(^'(?<actualexpression>.*)' returned (?<actual>\w+)\. \((?<message>.*)\)$)"));
+    static const YxRegularExpression compareRegex(YxString(
+        "^(?<message>.*)\n"
+        R"(\s*Actual\s+\((?<actualexpression>.*)\)\s*: (?<actual>.*))"
+        "\n"
+        R"(\s*Expected\s+\((?<expectedexpresssion>.*)\)\s*: (?<expected>.*)$)"));
+    static const YxRegularExpression compareOpRegex(YxString(
+        "^(?<message>.*)\n"
+        R"(\s*Computed\s+\((?<actualexpression>.*)\)\s*: (?<actual>.*))"
+        "\n"
+        R"(\s*Baseline\s+\((?<expectedexpresssion>.*)\)\s*: (?<expected>.*)$)"));
+
+    const YxString text = YxString::fromUtf8(description);
+    enum Kind { Verification, Comparison, RelationalComparison } kind = Verification;
+    YxRegularExpressionMatch match = verifyRegex.match(text);
+    if (!match.hasMatch()) {
+        kind = Comparison;
+        match = compareRegex.match(text);
+    }
+    if (!match.hasMatch()) {
+        kind = RelationalComparison;
+        match = compareOpRegex.match(text);
+    }
+
+    if (!match.hasMatch()) {
+        // A description of its own layout: written as the block's message.
+        // (A comment line is no YAML: it would end the consumer's reading.)
+        if (!hasIncidentWord) {
+            YxTestCharBuffer entry;
+            appendYamlPair(&entry, indent, "message", description);
+            outputBuffered(entry.constData());
+        }
+        return;
+    }
+
+    YxString message = match.captured(YxString("message"));
+    const YxString actualExpression =
+        YxString(" (") + match.captured(YxString("actualexpression")) + YxString(")");
+    YxString wanted;
+    YxString found;
+    const char *typeText = nullptr;
+    switch (kind) {
+    case Verification:
+        found = match.captured(YxString("actual")).toLower() + actualExpression;
+        wanted = YxString(found.startsWith(YxString("true ")) ? "false" : "true")
+            + actualExpression;
+        if (message.isEmpty())
+            message = YxString("Verification failed");
+        typeText = "YXVERIFY";
+        break;
+    case Comparison:
+        wanted = match.captured(YxString("expected")) + YxString(" (")
+            + match.captured(YxString("expectedexpresssion")) + YxString(")");
+        found = match.captured(YxString("actual")) + actualExpression;
+        typeText = "YXCOMPARE";
+        break;
+    case RelationalComparison: {
+        const RelationalOperator &op = relationalOperatorIn(message);
+        wanted = YxString(op.prefix) + match.captured(YxString("expected")) + YxString(" (")
+            + match.captured(YxString("expectedexpresssion")) + YxString(")");
+        found = match.captured(YxString("actual")) + actualExpression;
+        typeText = op.type;
+        break;
+    }
+    }
+
+    const YxByteArray messageText = message.toLocal8Bit();
+    const YxByteArray wantedText = wanted.toLocal8Bit();
+    const YxByteArray foundText = found.toLocal8Bit();
+    YxTestCharBuffer details;
+    appendYamlPair(&details, indent, "type", typeText);
+    appendYamlPair(&details, indent, "message", messageText.constData());
+    appendYamlPair(&details, indent, "wanted", wantedText.constData());
+    appendYamlPair(&details, indent, "found", foundText.constData());
+    appendYamlPair(&details, indent, "expected", wantedText.constData());
+    appendYamlPair(&details, indent, "actual", foundText.constData());
+    outputBuffered(details.constData());
+}
+
+void YxTapTestLogger::addBenchmarkResult(const YxBenchmarkResult &)
+{
+}
+
+void YxTapTestLogger::addMessage(MessageTypes type, const YxString &message, const char *, int)
+{
+    const YxByteArray text = message.toLocal8Bit();
+    const char *severity = severityOf(type);
+    YxTestCharBuffer entry;
+    if (m_gatherOutput) {
+        if (type == Info || type == Warning) {
+            YxTestPrivate::printfToBuffer(&entry, "  %s: %s\n", severity,
+                                          commentText(text.constData(), "  # ").constData());
+            appendText(&m_comments, entry.constData());
+        } else {
+            YxTestPrivate::printfToBuffer(&entry, "    - severity: %s\n      message: ", severity);
+            YxTestPrivate::appendYamlScalar(&entry, text.constData());
+            appendText(&entry, "\n");
+            appendText(&m_messages, entry.constData());
+        }
+        return;
+    }
+    YxTestPrivate::printfToBuffer(&entry, "%s%s: %s\n", severity[0] == '#' ? "" : "# ", severity,
+                                  commentText(text.constData(), "# ").constData());
+    outputString(entry.constData());
+}

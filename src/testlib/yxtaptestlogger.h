@@ -1,0 +1,64 @@
+// yxtaptestlogger.h - the run as a Test Anything Protocol (version 13)
+// stream: one test line per counted verdict, YAML diagnostics for failures
+// and messages, the plan at the end.
+//
+// Messages logged while a function or data row runs are held back and
+// attached to that row's test line, so that a consumer finds them next to
+// the verdict they belong to.
+#ifndef YXTAPTESTLOGGER_H
+#define YXTAPTESTLOGGER_H
+
+#include "yxabstracttestlogger.h"
+
+class YX_TEST_EXPORT YxTapTestLogger final : public YxAbstractTestLogger
+{
+public:
+    explicit YxTapTestLogger(const char *filename);
+    ~YxTapTestLogger() override;
+
+    void startLogging() override;
+    void stopLogging() override;
+
+    void enterTestFunction(const char *function) override;
+    void leaveTestFunction() override;
+    void enterTestData(YxTestData *data) override;
+
+    void addIncident(IncidentTypes type, const char *description, const char *file,
+                     int line) override;
+    void addBenchmarkResult(const YxBenchmarkResult &result) override;
+
+    using YxAbstractTestLogger::addMessage;
+    void addMessage(MessageTypes type, const YxString &message, const char *file = nullptr,
+                    int line = 0) override;
+
+private:
+    void outputTestLine(bool ok, int number, const YxTestCharBuffer &directive);
+    void outputUncountedVerdict(bool ok, const YxTestCharBuffer &directive, bool hasIncidentWord,
+                                const char *description, const char *file, int line);
+    void outputBuffered(const char *text);
+    void outputPendingComments();
+    void endYamlish();
+    void outputFailureDetails(const char *indent, const char *description, bool hasIncidentWord);
+
+    // The directive of the row's first expected failure; it turns the row's
+    // final verdict into "not ok" with that TODO text.
+    YxTestCharBuffer m_firstExpectedFailure;
+    YxTestCharBuffer m_comments; // comment lines waiting for the next test line
+    YxTestCharBuffer m_messages; // YAML list entries waiting for the next block
+    bool m_gatherOutput = false;
+    // Test points the dispatcher does not count (the data-row preambles),
+    // so that every test line gets a number of its own and the plan counts
+    // them all.
+    int m_extraTestPoints = 0;
+    int m_lastTestNumber = 0;
+};
+
+namespace YxTestPrivate {
+
+// text as a YAML scalar that reads back exactly as text: unchanged where the
+// plain form does, otherwise double-quoted with escapes. Exposed for tests.
+YX_TEST_EXPORT void appendYamlScalar(YxTestCharBuffer *buf, const char *text);
+
+} // namespace YxTestPrivate
+
+#endif // YXTAPTESTLOGGER_H

@@ -1,0 +1,293 @@
+// yxteamcitylogger.cpp - TeamCity service messages.
+#include "yxteamcitylogger.h"
+
+#include "yxtestlog.h"
+#include "yxtestresult.h"
+
+#include <yxbytearray.h>
+#include <yxstring.h>
+
+#include <string.h>
+
+namespace {
+
+bool silent()
+{
+    return YxTestLog::verboseLevel() < 0;
+}
+
+const char *messageLabel(YxAbstractTestLogger::MessageTypes type)
+{
+    switch (type) {
+    case YxAbstractTestLogger::YxDebug: return "YXDEBUG";
+    case YxAbstractTestLogger::YxInfo: return "YXINFO";
+    case YxAbstractTestLogger::YxWarning: return "YXWARN";
+    case YxAbstractTestLogger::YxCritical: return "YXCRITICAL";
+    case YxAbstractTestLogger::YxFatal: return "YXFATAL";
+    case YxAbstractTestLogger::Info: return "INFO";
+    case YxAbstractTestLogger::Warning: return "WARNING";
+    }
+    return "??????";
+}
+
+// Labels of verdicts that arrive for a row already resolved.
+const char *incidentLabel(YxAbstractTestLogger::IncidentTypes type)
+{
+    switch (type) {
+    case YxAbstractTestLogger::Skip: return "SKIP";
+    case YxAbstractTestLogger::Pass: return "PASS";
+    case YxAbstractTestLogger::XFail: return "XFAIL";
+    case YxAbstractTestLogger::Fail: return "FAIL!";
+    case YxAbstractTestLogger::XPass: return "XPASS";
+    case YxAbstractTestLogger::BPass: return "BPASS";
+    case YxAbstractTestLogger::BFail: return "BFAIL";
+    case YxAbstractTestLogger::BXPass: return "BXPASS";
+    case YxAbstractTestLogger::BXFail: return "BXFAIL";
+    }
+    return "??????";
+}
+
+bool isEscaped(char c)
+{
+    return c == '\n' || c == '\r' || c == '|' || c == '[' || c == ']' || c == '\'';
+}
+
+bool isCollapsedSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+} // namespace
+
+namespace YxTestPrivate {
+
+void teamCityEscape(YxTestCharBuffer *buf, const char *text)
+{
+    int required = 1;
+    for (const char *p = text; *p; ++p)
+        required += isEscaped(*p) ? 2 : 1;
+    if (required > buf->size())
+        buf->reset(required, true);
+    // Without the memory for the whole text (past the size limit) it is cut,
+    // never in the middle of an escape.
+    const int capacity = buf->size();
+
+    char *out = buf->data();
+    int length = 0;
+    bool atStart = true;
+    bool pendingSpace = false;
+    for (const char *p = text; *p; ++p) {
+        const char c = *p;
+        if (isCollapsedSpace(c)) {
+            pendingSpace = !atStart;
+            continue;
+        }
+        const int needed = (pendingSpace ? 1 : 0) + (isEscaped(c) ? 2 : 1);
+        if (length + needed >= capacity)
+            break;
+        if (pendingSpace)
+            out[length++] = ' ';
+        pendingSpace = false;
+        atStart = false;
+        switch (c) {
+        case '\n':
+            out[length++] = '|';
+            out[length++] = 'n';
+            break;
+        case '\r':
+            out[length++] = '|';
+            out[length++] = 'r';
+            break;
+        case '|':
+        case '[':
+        case ']':
+        case '\'':
+            out[length++] = '|';
+            out[length++] = c;
+            break;
+        default:
+            out[length++] = c;
+        }
+    }
+    out[length] = '\0';
+}
+
+} // namespace YxTestPrivate
+
+YxTeamCityLogger::YxTeamCityLogger(const char *filename) : YxAbstractTestLogger(filename)
+{
+}
+
+YxTeamCityLogger::~YxTeamCityLogger() = default;
+
+void YxTeamCityLogger::startLogging()
+{
+    YxAbstractTestLogger::startLogging();
+
+    YxTestPrivate::teamCityEscape(&m_flowID, YxTestResult::currentTestObjectName());
+
+    YxTestCharBuffer buf;
+    YxTestPrivate::printfToBuffer(&buf, "##teamcity[testSuiteStarted name='%s' flowId='%s']\n",
+                                  m_flowID.constData(), m_flowID.constData());
+    outputString(buf.constData());
+}
+
+void YxTeamCityLogger::stopLogging()
+{
+    YxTestCharBuffer buf;
+    YxTestPrivate::printfToBuffer(&buf, "##teamcity[testSuiteFinished name='%s' flowId='%s']\n",
+                                  m_flowID.constData(), m_flowID.constData());
+    outputString(buf.constData());
+
+    YxAbstractTestLogger::stopLogging();
+}
+
+void YxTeamCityLogger::enterTestFunction(const char *)
+{
+}
+
+void YxTeamCityLogger::leaveTestFunction()
+{
+}
+
+void YxTeamCityLogger::addIncident(IncidentTypes type, const char *description, const char *file,
+                                   int line)
+{
+    const int totalCount = YxTestLog::totalCount();
+    const bool counted = totalCount != m_lastTotalCount;
+    if (type != XFail && type != BXFail)
+        m_lastTotalCount = totalCount;
+
+    if (silent() && (type == Pass || type == XFail || type == BPass || type == BXFail))
+        return;
+
+    YxTestCharBuffer identifier;
+    YxTestPrivate::generateTestIdentifier(&identifier,
+                                          YxTestPrivate::IdFunction | YxTestPrivate::IdDataTag);
+    YxTestCharBuffer testName;
+    YxTestPrivate::teamCityEscape(&testName, identifier.constData());
+
+    // The row is counted once, by its first resolving verdict, and has one
+    // finished test; later verdicts (and the expected failure of a
+    // blacklisted row, which the row's own verdict closes) travel with the
+    // next finished test, like the expected failures do.
+    if (type == BXFail || (type != XFail && !counted)) {
+        YxTestCharBuffer label;
+        if (type == BXFail)
+            YxTestPrivate::printfToBuffer(&label, "%s", incidentLabel(type));
+        else
+            YxTestPrivate::printfToBuffer(&label, "%s %s", incidentLabel(type),
+                                          testName.constData());
+        YxTestCharBuffer escapedDescription;
+        YxTestPrivate::teamCityEscape(&escapedDescription, description);
+        addPendingMessage(label.constData(), escapedDescription.constData(), file, line);
+        return;
+    }
+
+    if (strcmp(testName.constData(), m_currentTestName.constData()) != 0) {
+        YxTestCharBuffer buf;
+        YxTestPrivate::printfToBuffer(&buf, "##teamcity[testStarted name='%s' flowId='%s']\n",
+                                      testName.constData(), m_flowID.constData());
+        outputString(buf.constData());
+        YxTestPrivate::printfToBuffer(&m_currentTestName, "%s", testName.constData());
+    }
+
+    YxTestCharBuffer escapedDescription;
+    YxTestPrivate::teamCityEscape(&escapedDescription, description);
+
+    if (type == XFail) {
+        addPendingMessage("XFAIL", escapedDescription.constData(), file, line);
+        return;
+    }
+
+    YxTestCharBuffer escapedFile;
+    if (file)
+        YxTestPrivate::teamCityEscape(&escapedFile, file);
+
+    switch (type) {
+    case Fail:
+    case XPass: {
+        YxTestCharBuffer failureMessage;
+        if (file) {
+            YxTestPrivate::printfToBuffer(&failureMessage, "Failure! |[Loc: %s(%d)|]",
+                                          escapedFile.constData(), line);
+        } else {
+            YxTestPrivate::printfToBuffer(&failureMessage, "Failure!");
+        }
+        YxTestCharBuffer buf;
+        YxTestPrivate::printfToBuffer(
+            &buf, "##teamcity[testFailed name='%s' message='%s' details='%s' flowId='%s']\n",
+            testName.constData(), failureMessage.constData(), escapedDescription.constData(),
+            m_flowID.constData());
+        outputString(buf.constData());
+        break;
+    }
+    case Skip: {
+        if (file) {
+            YxTestCharBuffer location;
+            YxTestPrivate::printfToBuffer(&location, " |[Loc: %s(%d)|]", escapedFile.constData(),
+                                          line);
+            YxTestPrivate::appendToBuffer(&escapedDescription, location);
+        }
+        YxTestCharBuffer buf;
+        YxTestPrivate::printfToBuffer(&buf,
+                                      "##teamcity[testIgnored name='%s' message='%s' flowId='%s']\n",
+                                      m_currentTestName.constData(),
+                                      escapedDescription.constData(), m_flowID.constData());
+        outputString(buf.constData());
+        break;
+    }
+    case Pass:
+    case XFail:
+    case BPass:
+    case BFail:
+    case BXPass:
+    case BXFail:
+        break;
+    }
+
+    if (m_pendingMessages.constData()[0]) {
+        YxTestCharBuffer buf;
+        YxTestPrivate::printfToBuffer(&buf, "##teamcity[testStdOut name='%s' out='%s' flowId='%s']\n",
+                                      testName.constData(), m_pendingMessages.constData(),
+                                      m_flowID.constData());
+        outputString(buf.constData());
+        m_pendingMessages.clear();
+    }
+
+    YxTestCharBuffer buf;
+    YxTestPrivate::printfToBuffer(&buf, "##teamcity[testFinished name='%s' flowId='%s']\n",
+                                  testName.constData(), m_flowID.constData());
+    outputString(buf.constData());
+}
+
+void YxTeamCityLogger::addBenchmarkResult(const YxBenchmarkResult &)
+{
+}
+
+void YxTeamCityLogger::addMessage(MessageTypes type, const YxString &message, const char *file,
+                                  int line)
+{
+    if (type != YxFatal && silent())
+        return;
+    YxTestCharBuffer escaped;
+    YxTestPrivate::teamCityEscape(&escaped, message.toUtf8().constData());
+    addPendingMessage(messageLabel(type), escaped.constData(), file, line);
+}
+
+// text is escaped already; label and file are not.
+void YxTeamCityLogger::addPendingMessage(const char *label, const char *text, const char *file,
+                                         int line)
+{
+    const char *prefix = m_pendingMessages.constData()[0] ? "|n" : "";
+    YxTestCharBuffer entry;
+    if (file) {
+        YxTestCharBuffer escapedFile;
+        YxTestPrivate::teamCityEscape(&escapedFile, file);
+        YxTestPrivate::printfToBuffer(&entry, "%s%s |[Loc: %s(%d)|]: %s", prefix, label,
+                                      escapedFile.constData(), line, text);
+    } else {
+        YxTestPrivate::printfToBuffer(&entry, "%s%s: %s", prefix, label, text);
+    }
+    YxTestPrivate::appendToBuffer(&m_pendingMessages, entry);
+}
