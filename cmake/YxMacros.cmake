@@ -30,13 +30,18 @@ function(yx_generate_meta target)
         if(NOT EXISTS "${abs}")
             continue() # the target itself reports the missing source
         endif()
-        file(STRINGS "${abs}" hits REGEX "^[ \t]*(YX_OBJECT|YX_GADGET)[ \t]*$")
-        if(NOT hits)
-            continue()
-        endif()
         get_filename_component(base "${abs}" NAME_WE)
         get_filename_component(ext "${abs}" LAST_EXT)
         if(ext MATCHES "^\\.(h|hh|hpp|hxx)$")
+            # A header costs a translation unit of its own, so only headers
+            # that name a marker are processed. The scan is loose on purpose
+            # (any line, comments included): a header without a reflected
+            # class merely yields an empty unit, a missed one an undefined
+            # meta-object at link time.
+            file(STRINGS "${abs}" hits REGEX "(^|[^A-Za-z0-9_])(YX_OBJECT|YX_GADGET)([^A-Za-z0-9_]|$)")
+            if(NOT hits)
+                continue()
+            endif()
             set(out ${outdir}/yxmeta_${base}.cpp)
             add_custom_command(OUTPUT ${out}
                 COMMAND ${tool} --include "${abs}" -o "${out}" "${abs}"
@@ -44,7 +49,11 @@ function(yx_generate_meta target)
                 COMMENT "yxmeta ${file}"
                 VERBATIM)
             target_sources(${target} PRIVATE ${out})
-        else()
+        elseif(ext MATCHES "^\\.(cpp|cc|cxx|c\\+\\+)$")
+            # Every source gets its .yxmeta, even one without a reflected
+            # class: whether the source declares one is then decided when
+            # it is built, not when the project was configured, and the
+            # closing #include "<basename>.yxmeta" always finds its file.
             set(out ${outdir}/${base}.yxmeta)
             add_custom_command(OUTPUT ${out}
                 COMMAND ${tool} -o "${out}" "${abs}"

@@ -1,7 +1,9 @@
 #include "yxbenchmark.h"
+#include "yxtest.h"
 
 YxBenchmarkGlobalData *YxBenchmarkGlobalData::current = nullptr;
 YxBenchmarkTestMethodData *YxBenchmarkTestMethodData::current = nullptr;
+const int YxBenchmarkTestMethodData::maximumIterationCount;
 
 YxBenchmarkGlobalData::YxBenchmarkGlobalData()
 {
@@ -28,8 +30,7 @@ YxBenchmarkMeasurerBase *YxBenchmarkGlobalData::createMeasurer()
     case TickCounter:
         return new YxBenchmarkTickMeasurer;
     case EventCounter:
-        // Counting native events needs the event dispatcher's filter hook;
-        // until that measurer exists, events fall back to wall-clock time.
+        return new YxBenchmarkEvent;
     case WallTime:
         break;
     }
@@ -86,13 +87,52 @@ void YxBenchmarkTestMethodData::setResults(
         const bool accepted = global->minimumValue == -1
                 ? global->measurer->acceptsMeasurement(deciding)
                 : deciding.value > double(global->minimumValue); // false for NaN
-        if (accepted)
+        if (accepted) {
             resultAccepted = true;
-        else
-            iterationCount = int(unsigned(iterationCount) << 1);
+        } else if (iterationCount >= maximumIterationCount) {
+            // Doubling again would overflow the count. A measurement that is
+            // still too small after 2^30 passes will not grow into an
+            // acceptable one: take it as it is, so that the row ends.
+            resultAccepted = true;
+        } else {
+            iterationCount = iterationCount < 1 ? 1 : iterationCount * 2;
+        }
     }
 
     hasResults = true;
     for (const YxBenchmarkMeasurerBase::Measurement &m : measurements)
         results.append(YxBenchmarkResult{ global->context, m, iterationCount, fromBenchmarkLoop });
 }
+
+namespace YxTest {
+
+YxBenchmarkIterationController::YxBenchmarkIterationController(RunMode mode)
+{
+    YX_ASSERT(YxBenchmarkTestMethodData::current);
+    if (mode == SingleRun)
+        YxBenchmarkTestMethodData::current->runOnce = true;
+    YxBenchmarkTestMethodData *data = YxBenchmarkTestMethodData::current;
+    passes = data->runOnce ? 1 : data->iterationCount;
+    YxBenchmarkGlobalData::current->measurer->start();
+}
+
+YxBenchmarkIterationController::YxBenchmarkIterationController()
+    : YxBenchmarkIterationController(RepeatUntilAccepted)
+{
+}
+
+YxBenchmarkIterationController::~YxBenchmarkIterationController()
+{
+    const YxList<YxBenchmarkMeasurerBase::Measurement> measurements =
+            YxBenchmarkGlobalData::current->measurer->stop();
+    YxBenchmarkTestMethodData::current->setResults(measurements, true);
+}
+
+void setBenchmarkResult(double result, YxBenchmarkMetric metric)
+{
+    YX_ASSERT(YxBenchmarkTestMethodData::current);
+    YxBenchmarkTestMethodData::current->setResults({ YxBenchmarkMeasurerBase::Measurement{ result, metric } },
+                                                   false);
+}
+
+} // namespace YxTest

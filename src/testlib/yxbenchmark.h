@@ -72,6 +72,9 @@ public:
                     bool fromBenchmarkLoop = true);
 
     static YxBenchmarkTestMethodData *current;
+    // A rejected measurement doubles the pass count up to this bound; at the
+    // bound it is accepted as it is (see setResults).
+    static constexpr int maximumIterationCount = 1 << 30;
 
     YxList<YxBenchmarkResult> results;
     bool hasResults = false;

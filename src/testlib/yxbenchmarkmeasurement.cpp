@@ -1,5 +1,7 @@
 #include "yxbenchmarkmeasurement.h"
 
+#include <yxabstracteventdispatcher.h>
+
 #if defined(__x86_64__) || defined(__i386__)
 #  include <x86intrin.h>
 #endif
@@ -71,4 +73,43 @@ int YxBenchmarkTickMeasurer::adjustIterationCount(int)
 int YxBenchmarkTickMeasurer::adjustMedianIterationCount(int)
 {
     return 1;
+}
+
+YxBenchmarkEvent::~YxBenchmarkEvent() = default;
+
+void YxBenchmarkEvent::start()
+{
+    eventCounter = 0;
+    // A thread without a dispatcher processes no native events: the count
+    // stays 0, which is the truth.
+    if (YxAbstractEventDispatcher *dispatcher = YxAbstractEventDispatcher::instance())
+        dispatcher->installNativeEventFilter(this);
+}
+
+YxList<YxBenchmarkMeasurerBase::Measurement> YxBenchmarkEvent::stop()
+{
+    if (YxAbstractEventDispatcher *dispatcher = YxAbstractEventDispatcher::instance())
+        dispatcher->removeNativeEventFilter(this);
+    return { Measurement{ double(eventCounter), YxTest::Events } };
+}
+
+bool YxBenchmarkEvent::acceptsMeasurement(const Measurement &)
+{
+    return true;
+}
+
+int YxBenchmarkEvent::adjustIterationCount(int suggestion)
+{
+    return suggestion;
+}
+
+int YxBenchmarkEvent::adjustMedianIterationCount(int)
+{
+    return 1;
+}
+
+bool YxBenchmarkEvent::nativeEventFilter(const YxByteArray &, void *, long *)
+{
+    ++eventCounter;
+    return false; // only counted, never consumed
 }

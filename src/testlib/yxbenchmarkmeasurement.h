@@ -6,6 +6,7 @@
 #include "yxtestglobal.h"
 #include "yxbenchmarkmetric.h"
 
+#include <yxabstractnativeeventfilter.h>
 #include <yxelapsedtimer.h>
 #include <yxlist.h>
 
@@ -56,6 +57,25 @@ public:
 
 private:
     unsigned long long startTick = 0;
+};
+
+// Native events processed by the calling thread's event dispatcher while
+// the loop runs (wake-ups, timer expiries, descriptor notifications). Counts
+// exactly, so it needs neither a warm-up run nor a minimum measurement.
+class YX_TEST_EXPORT YxBenchmarkEvent final : public YxBenchmarkMeasurerBase,
+                                              public YxAbstractNativeEventFilter
+{
+public:
+    ~YxBenchmarkEvent() override;
+    void start() override;
+    YxList<Measurement> stop() override;
+    bool acceptsMeasurement(const Measurement &m) override;
+    int adjustIterationCount(int suggestion) override;
+    int adjustMedianIterationCount(int suggestion) override;
+    bool nativeEventFilter(const YxByteArray &eventType, void *message, long *result) override;
+
+private:
+    yxint64 eventCounter = 0;
 };
 
 #endif // YXBENCHMARKMEASUREMENT_H

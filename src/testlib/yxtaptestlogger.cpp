@@ -41,7 +41,7 @@ YxByteArray commentText(const char *text, const char *continuation)
     YxByteArray out;
     for (const char *p = text; *p; ++p) {
         out += *p;
-        if (*p == '\n')
+        if (*p == '\n' && p[1])
             out += continuation;
     }
     return out;

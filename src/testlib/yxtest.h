@@ -26,6 +26,7 @@
 #include "yxtestinternal.h"
 #include "yxtestcase.h"
 #include "yxtesttostring.h"
+#include "yxbenchmarkmetric.h"
 
 class YxTestData;
 template <typename T>
@@ -182,6 +183,32 @@ inline bool compareCStrings(const char *t1, const char *t2, const char *actual,
     return compare_string_helper(t1, t2, actual, expected, file, line);
 }
 
+template <typename T>
+inline constexpr bool isHalf = isSame<RemoveCvT<T>, yxfloat16>;
+
+// The other operand of a comparison with a half-precision value is
+// narrowed to half precision, so both sides are rounded alike.
+template <typename T, typename Half = yxfloat16> // dependent: complete only where used
+inline Half asHalf(const T &value)
+{
+    if constexpr (isHalf<T>)
+        return value;
+    else
+        return Half(static_cast<float>(value));
+}
+
+// Equality as YXCOMPARE decides it, for the retrying checks.
+template <typename A, typename B>
+inline bool tryCompareEqual(const A &a, const B &b)
+{
+    if constexpr (isFloatingPoint<A> && isFloatingPoint<B>) {
+        using F = typename Conditional<isSame<A, float> && isSame<B, float>, float, double>::Type;
+        return fuzzyCompare<F>(static_cast<F>(a), static_cast<F>(b));
+    } else {
+        return cmpEqual(a, b);
+    }
+}
+
 } // namespace Internal
 
 inline bool yxCompare(const float &t1, const float &t2, const char *actual, const char *expected,
@@ -195,6 +222,11 @@ inline bool yxCompare(const double &t1, const double &t2, const char *actual,
 {
     return Internal::compareFloating<double>(t1, t2, actual, expected, file, line);
 }
+
+// Half precision compares fuzzily as well, out of line: the type is rare in
+// tests, and its rule needs the conversions of yxfloat16.h.
+YX_TEST_EXPORT bool yxCompare(const yxfloat16 &t1, const yxfloat16 &t2, const char *actual,
+                              const char *expected, const char *file, int line);
 
 // C strings compare by content, not by address.
 inline bool yxCompare(const char *t1, const char *t2, const char *actual, const char *expected,
@@ -226,7 +258,10 @@ inline bool yxCompare(const T1 &t1, const T2 &t2, const char *actual, const char
                       const char *file, int line)
 {
     using namespace Internal;
-    if constexpr (isArithmetic<T1> && isArithmetic<T2>
+    if constexpr ((isHalf<T1> && (isArithmetic<T2> || isHalf<T2>))
+                  || (isHalf<T2> && isArithmetic<T1>)) {
+        return yxCompare(asHalf(t1), asHalf(t2), actual, expected, file, line);
+    } else if constexpr (isArithmetic<T1> && isArithmetic<T2>
                   && (isFloatingPoint<T1> || isFloatingPoint<T2>)) {
         // float only when no double is involved
         constexpr bool useFloat = (isSame<T1, float> || isIntegral<T1>)
@@ -290,6 +325,77 @@ YX_TEST_EXPORT void appendToRow(YxTestData &row, int type, const void *value);
 // A C string for a YxString column, converted from UTF-8.
 YX_TEST_EXPORT void appendUtf8ToRow(YxTestData &row, const char *text);
 } // namespace Internal
+
+// --- exceptions
+namespace Internal {
+// Called from a catch (...) block: reports the exception being handled
+// (its what() when it is a std::exception) as unexpected.
+YX_TEST_EXPORT void reportCaughtException(const char *expectedType, const char *file, int line);
+} // namespace Internal
+
+// --- retrying checks
+namespace Internal {
+// Milliseconds of a monotonic clock.
+YX_TEST_EXPORT long long tryClockMs();
+// Processes the calling thread's events, waiting for more for up to ms.
+YX_TEST_EXPORT void tryProcessEvents(int ms);
+// The check became true only after its time-out: fails with a hint to the
+// time that would have been enough.
+YX_TEST_EXPORT bool reportTryTimeout(const char *expression, int timeout, long long actual,
+                                     const char *file, int line);
+YX_TEST_EXPORT YxString formatTryTimeoutDebugMessage(const char *expression, int timeout,
+                                                     int actual);
+
+// Deadline of a retrying check; wait() processes events for one step and
+// returns false once the time is up.
+class TryDeadline
+{
+public:
+    explicit TryDeadline(int timeoutMs) : start(tryClockMs()), limit(timeoutMs) {}
+    bool wait()
+    {
+        const long long left = limit - elapsed();
+        if (left <= 0)
+            return false;
+        tryProcessEvents(left < step ? int(left) : step);
+        return true;
+    }
+    void extend(int ms) { limit += ms; }
+    long long elapsed() const { return tryClockMs() - start; }
+
+private:
+    static constexpr int step = 50;
+    long long start;
+    long long limit;
+};
+} // namespace Internal
+
+// --- benchmarks
+// Repeats the block of a YXBENCHMARK loop and measures the passes as one.
+class YX_TEST_EXPORT YxBenchmarkIterationController
+{
+public:
+    enum RunMode { RepeatUntilAccepted, SingleRun };
+
+    explicit YxBenchmarkIterationController(RunMode mode);
+    YxBenchmarkIterationController();
+    ~YxBenchmarkIterationController();
+    YxBenchmarkIterationController(const YxBenchmarkIterationController &) = delete;
+    YxBenchmarkIterationController &operator=(const YxBenchmarkIterationController &) = delete;
+
+    // Inline, so that an empty pass costs a compare and an increment. The
+    // pass count is fixed for the lifetime of the loop.
+    bool isDone() const noexcept { return i >= passes; }
+    void next() noexcept { ++i; }
+
+    int i = 0;
+
+private:
+    int passes = 0;
+};
+
+// Reports a value of the test's own as the benchmark result of this row.
+YX_TEST_EXPORT void setBenchmarkResult(double result, YxBenchmarkMetric metric);
 
 } // namespace YxTest
 
@@ -378,6 +484,95 @@ inline YxTestData &operator<<(YxTestData &row, const char *text)
 #define YXFETCH_GLOBAL(Type, name) \
     Type name = *static_cast<Type *>( \
             YxTest::yxGlobalData(#name, ::yxMetaTypeId<YxTest::Internal::RemoveCvT<Type>>()))
+
+// The expression must throw ExceptionType (or a type derived from it).
+#define YXVERIFY_THROWS_EXCEPTION(ExceptionType, ...) \
+    do { \
+        bool yx_thrown_ = false; \
+        try { \
+            try { \
+                __VA_ARGS__; \
+            } catch (const ExceptionType &) { \
+                yx_thrown_ = true; \
+            } \
+        } catch (...) { \
+            YxTest::Internal::reportCaughtException(#ExceptionType, __FILE__, __LINE__); \
+            return; \
+        } \
+        if (!yx_thrown_ \
+            && !YxTest::yxFail("Expected exception of type " #ExceptionType \
+                               " to be thrown but no exception caught", \
+                               __FILE__, __LINE__)) \
+            return; \
+    } while (false)
+
+#define YXVERIFY_THROWS_NO_EXCEPTION(...) \
+    do { \
+        try { \
+            __VA_ARGS__; \
+        } catch (...) { \
+            YxTest::Internal::reportCaughtException(nullptr, __FILE__, __LINE__); \
+            return; \
+        } \
+    } while (false)
+
+// Retrying checks: re-evaluate until true, processing events meanwhile, for
+// up to timeout milliseconds (5 s by default). A check that becomes true
+// only within twice its time-out fails with the time that would have done.
+#define YX_TEST_TRY_WAIT_IMPL(expr, exprText, timeout) \
+    const int yx_try_timeout_ = static_cast<int>(timeout); \
+    if (!(expr)) \
+        YxTest::Internal::tryProcessEvents(0); \
+    YxTest::Internal::TryDeadline yx_try_deadline_(yx_try_timeout_); \
+    while (!(expr) && yx_try_deadline_.wait()) { \
+    } \
+    if (!(expr)) { \
+        yx_try_deadline_.extend(yx_try_timeout_); \
+        while (!(expr) && yx_try_deadline_.wait()) { \
+        } \
+        if ((expr) \
+            && !YxTest::Internal::reportTryTimeout(exprText, yx_try_timeout_, \
+                                                   yx_try_deadline_.elapsed(), __FILE__, \
+                                                   __LINE__)) \
+            return; \
+    }
+
+#define YXTRY_VERIFY2_WITH_TIMEOUT(expr, description, timeout) \
+    do { \
+        YX_TEST_TRY_WAIT_IMPL(expr, #expr, timeout) \
+        YXVERIFY2(expr, description); \
+    } while (false)
+
+#define YXTRY_VERIFY_WITH_TIMEOUT(expr, timeout) \
+    do { \
+        YX_TEST_TRY_WAIT_IMPL(expr, #expr, timeout) \
+        YXVERIFY(expr); \
+    } while (false)
+
+#define YXTRY_VERIFY2(expr, description) YXTRY_VERIFY2_WITH_TIMEOUT(expr, description, 5000)
+#define YXTRY_VERIFY(expr) YXTRY_VERIFY_WITH_TIMEOUT(expr, 5000)
+
+#define YXTRY_COMPARE_WITH_TIMEOUT(actual, expected, timeout) \
+    do { \
+        YX_TEST_TRY_WAIT_IMPL(YxTest::Internal::tryCompareEqual((actual), (expected)), \
+                              #actual " == " #expected, timeout) \
+        YXCOMPARE(actual, expected); \
+    } while (false)
+
+#define YXTRY_COMPARE(actual, expected) YXTRY_COMPARE_WITH_TIMEOUT(actual, expected, 5000)
+
+// A benchmark: the block runs repeatedly, with the pass count doubled until
+// the measurement is large enough to be trusted.
+#define YXBENCHMARK \
+    for (YxTest::YxBenchmarkIterationController yx_benchmark_controller_; \
+         !yx_benchmark_controller_.isDone(); yx_benchmark_controller_.next())
+
+// The block runs exactly once per invocation; for code too slow, or too
+// stateful, to repeat.
+#define YXBENCHMARK_ONCE \
+    for (YxTest::YxBenchmarkIterationController yx_benchmark_controller_( \
+                 YxTest::YxBenchmarkIterationController::SingleRun); \
+         !yx_benchmark_controller_.isDone(); yx_benchmark_controller_.next())
 
 #define YXWARN(message) YxTest::yxWarn(static_cast<const char *>(message), __FILE__, __LINE__)
 

@@ -1,5 +1,6 @@
 #include "yxtestcase.h"
 #include "yxtestcase_p.h"
+#include "yxtest.h"
 
 #include "yxbenchmark.h"
 #include "yxsignaldumper.h"
@@ -16,6 +17,8 @@
 #include <yxbytearray.h>
 #include <yxcoreapplication.h>
 #include <yxcoreevent.h>
+#include <yxelapsedtimer.h>
+#include <yxeventloop.h>
 #include <yxlogging.h>
 #include <yxmetaobject.h>
 #include <yxmetatype.h>
@@ -26,6 +29,8 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include <exception>
 
 #include <errno.h>
 #include <stdio.h>
@@ -812,6 +817,35 @@ bool compare_string_helper(const char *t1, const char *t2, const char *actual,
 }
 
 namespace Internal {
+
+void reportCaughtException(const char *expectedType, const char *file, int line)
+{
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        yxCaught(expectedType, e.what(), file, line);
+    } catch (...) {
+        yxCaught(expectedType, nullptr, file, line);
+    }
+}
+
+long long tryClockMs()
+{
+    static const YxElapsedTimer epoch = [] {
+        YxElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return epoch.elapsed();
+}
+
+void tryProcessEvents(int ms)
+{
+    YxCoreApplication::processEvents(YxEventLoop::AllEvents);
+    YxCoreApplication::sendPostedEvents(nullptr, YxEvent::DeferredDelete);
+    if (ms > 0)
+        YxCoreApplication::processEvents(YxEventLoop::WaitForMoreEvents, ms);
+}
 
 int runWithApplication(int argc, char **argv, YxObject *(*create)(), void (*destroy)(YxObject *))
 {

@@ -1,6 +1,8 @@
 #include "yxtesttostring.h"
 #include "yxtestcase_p.h"
+#include "yxtest.h"
 
+#include <yxfloat16.h>
 #include <yxbytearray.h>
 #include <yxlatin1string.h>
 #include <yxmetaobject.h>
@@ -82,6 +84,80 @@ template <> char *toString<unsigned long long>(const unsigned long long &value)
 
 template <> char *toString<float>(const float &value) { return floatingToString(value, "%g"); }
 template <> char *toString<double>(const double &value) { return floatingToString(value, "%.12g"); }
+template <> char *toString<yxfloat16>(const yxfloat16 &value)
+{
+    return floatingToString(float(value), "%.3g");
+}
+
+namespace {
+
+// Half precision has three significant digits: relative to 1, one part in
+// 1024. The scale and the null threshold are set a little above that.
+bool halfFuzzyEqual(yxfloat16 actual, yxfloat16 expected)
+{
+    if (expected.isNaN())
+        return actual.isNaN();
+    const float a = actual;
+    const float e = expected;
+    if (expected.isInf())
+        return actual.isInf() && ((a < 0) == (e < 0));
+    constexpr float nullThreshold = 0.00976f;
+    const float absActual = a < 0 ? -a : a;
+    const float absExpected = e < 0 ? -e : e;
+    if (!expected.isNormal() || absExpected < nullThreshold)
+        return absActual < nullThreshold;
+    const float difference = yxfloat16(a - e);
+    const float absDifference = difference < 0 ? -difference : difference;
+    return absDifference * 102.5f <= (absActual < absExpected ? absActual : absExpected);
+}
+
+} // namespace
+
+bool yxCompare(const yxfloat16 &t1, const yxfloat16 &t2, const char *actual,
+               const char *expected, const char *file, int line)
+{
+    const bool ok = halfFuzzyEqual(t1, t2);
+    if (!Internal::checkNeedsLibrary(ok))
+        return true;
+    auto producer = [](const void *value) {
+        return toString<yxfloat16>(*static_cast<const yxfloat16 *>(value));
+    };
+    return compare_helper(ok, "Compared yxfloat16s are not the same (fuzzy compare)",
+                          Internal::TextProducer{ producer, &t1 },
+                          Internal::TextProducer{ producer, &t2 }, actual, expected, file, line);
+}
+
+void yxCaught(const char *expected, const char *what, const char *file, int line)
+{
+    char text[4096];
+    yxsnprintf(text, sizeof text, "Expected %s exception%s%s to be thrown, but caught %sexception%s%s",
+               expected ? "an" : "no", expected ? " of type " : "", expected ? expected : "",
+               what ? "std::" : "unknown ", what ? " with message " : "", what ? what : "");
+    yxFail(text, file, line);
+}
+
+namespace Internal {
+
+YxString formatTryTimeoutDebugMessage(const char *expression, int timeout, int actual)
+{
+    return YxString::fromLatin1("YxTestLib: This test case check (\"%1\") failed because the "
+                                "requested timeout (%2 ms) was too short, %3 ms would have "
+                                "been sufficient this time.")
+            .arg(YxString::fromUtf8(expression ? expression : ""))
+            .arg(timeout)
+            .arg(actual);
+}
+
+bool reportTryTimeout(const char *expression, int timeout, long long actual, const char *file,
+                      int line)
+{
+    const int sufficient = actual > 0x7fffffff ? 0x7fffffff : int(actual);
+    const YxByteArray text =
+            formatTryTimeoutDebugMessage(expression, timeout, sufficient).toUtf8();
+    return yxFail(text.constData(), file, line);
+}
+
+} // namespace Internal
 
 template <> char *toString<char>(const char &value)
 {

@@ -18,6 +18,7 @@ class YxString;
 class YxStringView;
 class YxLatin1String;
 class YxByteArray;
+class yxfloat16;
 
 namespace YxTest {
 namespace Internal {
@@ -112,6 +113,7 @@ template <> YX_TEST_EXPORT char *toString<long long>(const long long &value);
 template <> YX_TEST_EXPORT char *toString<unsigned long long>(const unsigned long long &value);
 template <> YX_TEST_EXPORT char *toString<float>(const float &value);
 template <> YX_TEST_EXPORT char *toString<double>(const double &value);
+template <> YX_TEST_EXPORT char *toString<yxfloat16>(const yxfloat16 &value); // "%.3g"
 
 // Two upper-case hex digits per byte, separated by blanks; after 50 bytes " ...".
 YX_TEST_EXPORT char *toHexRepresentation(const char *bytes, yxint64 length);
@@ -121,6 +123,10 @@ YX_TEST_EXPORT char *toPrettyCString(const char *bytes, yxint64 length);
 YX_TEST_EXPORT char *toPrettyUnicode(YxStringView string);
 // prefix, the n further C strings joined by ", ", suffix.
 YX_TEST_EXPORT char *formatString(const char *prefix, const char *suffix, size_t numArguments, ...);
+
+// Reports, as a failure, that an exception other than the expected one (or
+// one where none was expected) was caught. Either text may be null.
+YX_TEST_EXPORT void yxCaught(const char *expected, const char *what, const char *file, int line);
 
 // Default delays of simulated input in milliseconds: the command-line
 // option, else the specific environment variable, else YXTEST_EVENT_DELAY,

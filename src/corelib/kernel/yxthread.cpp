@@ -90,7 +90,6 @@ YxThreadData *YxThreadData::current()
         return tlsCurrentData;
 
     auto *data = new YxThreadData(nullptr, true);
-    data->m_nativeId = static_cast<unsigned long>(pthread_self());
     data->m_main = pthread_equal(pthread_self(), mainThreadHandle);
     tlsCurrentData = data;
     if (data->m_main)
@@ -389,7 +388,6 @@ void *YxThreadPrivate::start(void *arg)
     auto *thread = static_cast<YxThread *>(arg);
     YxThreadData *data = thread->d->data;
     data->ref();
-    data->m_nativeId = static_cast<unsigned long>(pthread_self());
     YxThreadData::setCurrent(data);
     setCurrentThreadName(thread);
 

@@ -107,8 +107,8 @@ public:
     void enterScope() noexcept { ++m_scopeLevel; }
     void leaveScope() noexcept { --m_scopeLevel; }
 
-    // Set by YxThread::exit: every loop of the thread ends, and an exec()
-    // that starts afterwards returns at once with quitCode.
+    // Set by YxThread::exit (which also ends every running loop): a
+    // YxThread::exec() that has not started yet returns at once with quitCode.
     std::atomic<bool> quitNow{false};
     std::atomic<int> quitCode{0};
     std::atomic<bool> interruptionRequested{false};
@@ -130,7 +130,6 @@ private:
     std::atomic<YxEventDispatcher *> m_dispatcher{nullptr};
     bool m_adopted;
     bool m_main = false;
-    unsigned long m_nativeId = 0; // pthread_t of the thread, once it runs
 
     mutable std::mutex m_mutex; // guards the queue and the loop stack
     std::deque<YxPostedEvent> m_queue;

@@ -557,6 +557,7 @@ void TestCrash::reportFilesCompleteUpToCrash()
           "<TestFunction name=\"nullDereference\">", "</TestCase>" },
         { "teamcity", "report.teamcity", "##teamcity[testFinished name='passing", nullptr,
           "testSuiteFinished" },
+        { "tap", "report.tap", "ok 2 - passing()", nullptr, "# tests " },
     };
     // Formats this build of the library does not offer yet are left out.
     std::vector<Format> offered;

@@ -16,7 +16,8 @@
 // over the baselines; read every changed line before committing it.
 //
 // Fields that normalise() hides are checked on their own by the functions
-// totalsDuration(), crashReportTimes(), configLine() and normaliser().
+// totalsDuration(), crashReportTimes(), configLine(), xmlEnvironment(),
+// xmlDurations() and normaliser().
 
 #include <yxtest.h>
 #include <yxlibraryinfo.h>
@@ -74,23 +75,39 @@ struct RunResult {
     std::string problem; // set when the child could not be run
 };
 
+// How a consumer of a format reads a raw report: returns the empty text
+// when it accepts the report, else what it objects to.
+using Validator = std::string (*)(const std::string &report);
+std::string wellFormedXmlDocument(const std::string &report);
+std::string wellFormedXmlStream(const std::string &report);
+
 // Output formats: every case runs once per entry, with the entry's options
-// appended, against the baseline with the entry's extension. Adding a format
-// is one entry here plus its baselines. Standard error does not depend on
-// the format, so one entry checks it.
+// appended, against the baseline with the entry's extension, and the raw
+// report is given to the entry's validator. Adding a format is one entry
+// here plus its baselines. Standard error does not depend on the format, so
+// one entry checks it.
 struct Format {
-    const char *name;
+    const char *name; // as in "-o file,name"
     std::vector<std::string> args;
     const char *extension;
     bool checksStderr;
+    Validator validate;
 };
 const std::vector<Format> &formats()
 {
     static const std::vector<Format> all = {
-        {"txt", {}, ".txt", true},
+        {"txt", {}, ".txt", true, nullptr},
+        {"xml", {"-xml"}, ".xml", false, wellFormedXmlDocument},
+        {"lightxml", {"-lightxml"}, ".lightxml", false, wellFormedXmlStream},
     };
     return all;
 }
+
+enum CaseFlags {
+    NoFlags = 0,
+    PlainOnly = 0x1, // options that only the plain text report reacts to
+    Truncated = 0x2  // the process ends in mid-report on purpose
+};
 
 // One run of a scenario program.
 struct Case {
@@ -99,6 +116,7 @@ struct Case {
     std::vector<std::string> args;
     Status status;
     std::vector<std::string> env = {}; // "NAME=value" added to the child's environment
+    int flags = NoFlags;
 };
 
 std::string readFile(const std::string &path, bool *exists = nullptr)
@@ -208,6 +226,35 @@ RunResult runScenario(const char *scenario, const std::vector<std::string> &args
     return runChild(binaryDir + "/" + scenario + "/" + scenario, scenario, args, env);
 }
 
+// xmllint reads the report from a file.
+std::string xmllintObjection(const std::string &xml)
+{
+    const std::string path = binaryDir + "/xmllint-input.xml";
+    if (!writeFile(path, xml))
+        return "cannot write " + path;
+    const RunResult lint = runChild("xmllint", "xmllint", {"--noout", path});
+    std::remove(path.c_str());
+    if (!lint.problem.empty())
+        return lint.problem;
+    if (!(lint.status == Status::exited(0)))
+        return "xmllint rejects the report: " + lint.err;
+    return std::string();
+}
+
+std::string wellFormedXmlDocument(const std::string &report)
+{
+    return xmllintObjection(report);
+}
+
+// A light report is a sequence of elements without a root: wrapped in one,
+// it must be a well-formed document.
+std::string wellFormedXmlStream(const std::string &report)
+{
+    if (report.rfind("<?xml", 0) == 0)
+        return "a light XML report must not start with an XML declaration";
+    return xmllintObjection("<stream>\n" + report + "</stream>\n");
+}
+
 void replaceAll(std::string &text, const std::string &from, const std::string &to)
 {
     if (from.empty())
@@ -220,32 +267,66 @@ void replaceAll(std::string &text, const std::string &from, const std::string &t
 
 // The one filter between a report and its baseline. Each rule names what it
 // hides with a placeholder:
-//  - absolute paths: the build tree becomes "<BUILD>/", the source tree is
-//    dropped, so sources appear relative to the repository root;
-//  - the duration of the run in the totals line: <DURATION>;
-//  - the version, build and platform in the Config line: <VERSION>,
-//    <BUILD_AND_PLATFORM>;
-//  - the function and total times of a crash report: <DURATION>;
+//  - absolute paths, as they stand and as XML attributes escape them: the
+//    build tree becomes "<BUILD>/", the source tree is dropped, so sources
+//    appear relative to the repository root;
+//  - durations: the totals line's "<DURATION>ms", XML's
+//    <Duration msecs="<DURATION>"/>, a crash report's function and total
+//    times;
+//  - versions and the build description: the plain Config line becomes
+//    "Config: Using YxTest library <VERSION>, <BUILD_AND_PLATFORM>", XML's
+//    <YxVersion>, <YxTestVersion> hold <VERSION> and <YxBuild> <BUILD>;
 //  - line numbers of locations inside the library's own sources (src/),
 //    which move whenever the library is edited: <LINE>; line numbers in the
 //    scenario programs are kept, they are part of what is checked;
 //  - addresses (0x followed by at least 8 hexadecimal digits): 0x<ADDRESS>.
+// Each rule matches only the well-formed field (digits where digits belong),
+// so a malformed value stays visible and fails the comparison.
+std::string xmlAttributeEscaped(const std::string &text)
+{
+    std::string out;
+    for (char ch : text) {
+        switch (ch) {
+        case '"': out += "&quot;"; break;
+        case '&': out += "&amp;"; break;
+        case '\'': out += "&apos;"; break;
+        case '-': out += "&#x002D;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+
 std::string normalise(std::string text)
 {
     // The build tree may lie inside the source tree: replace it first.
     replaceAll(text, binaryRoot + "/", "<BUILD>/");
+    replaceAll(text, xmlAttributeEscaped(binaryRoot + "/"), "<BUILD>/");
     replaceAll(text, sourceRoot + "/", "");
+    replaceAll(text, xmlAttributeEscaped(sourceRoot + "/"), "");
 
-    static const std::regex totals(R"(^(Totals: .*, )[0-9]+ms$)", std::regex::multiline);
-    static const std::regex config(R"(^Config: Using YxTest library [^,]+, .*$)", std::regex::multiline);
-    static const std::regex runTimes(R"(function time: [0-9]+ms, total time: [0-9]+ms)");
-    static const std::regex libraryLine(R"((Loc: \[src/[^\]\(]*)\([0-9]+\)\])");
-    static const std::regex address(R"(0x[0-9a-fA-F]{8,})");
-    text = std::regex_replace(text, totals, "$1<DURATION>ms");
-    text = std::regex_replace(text, config, "Config: Using YxTest library <VERSION>, <BUILD_AND_PLATFORM>");
-    text = std::regex_replace(text, runTimes, "function time: <DURATION>ms, total time: <DURATION>ms");
-    text = std::regex_replace(text, libraryLine, "$1(<LINE>)]");
-    text = std::regex_replace(text, address, "0x<ADDRESS>");
+    struct Rule {
+        std::regex pattern;
+        const char *replacement;
+    };
+    static const Rule rules[] = {
+        {std::regex(R"(^(Totals: .*, )[0-9]+ms$)", std::regex::multiline), "$1<DURATION>ms"},
+        {std::regex(R"(^Config: Using YxTest library [^,]+, .*$)", std::regex::multiline),
+         "Config: Using YxTest library <VERSION>, <BUILD_AND_PLATFORM>"},
+        {std::regex(R"(function time: [0-9]+ms, total time: [0-9]+ms)"),
+         "function time: <DURATION>ms, total time: <DURATION>ms"},
+        {std::regex(R"(<Duration msecs="[0-9]+(\.[0-9]+)?(e[-+][0-9]+)?"/>)"),
+         "<Duration msecs=\"<DURATION>\"/>"},
+        {std::regex(R"(<(YxVersion|YxTestVersion)>[0-9]+\.[0-9]+\.[0-9]+</)"), "<$1><VERSION></"},
+        {std::regex(R"(<YxBuild>[^<]+</YxBuild>)"), "<YxBuild><BUILD></YxBuild>"},
+        {std::regex(R"((Loc: \[src/[^\]\(]*)\([0-9]+\)\])"), "$1(<LINE>)]"},
+        {std::regex(R"((file="src/[^"]*" line=")[0-9]+")"), "$1<LINE>\""},
+        {std::regex(R"(0x[0-9a-fA-F]{8,})"), "0x<ADDRESS>"},
+    };
+    for (const Rule &rule : rules)
+        text = std::regex_replace(text, rule.pattern, rule.replacement);
     return text;
 }
 
@@ -292,6 +373,8 @@ std::string checkCases(const std::vector<Case> &cases)
     std::string failures;
     for (const Case &c : cases) {
         for (const Format &format : formats()) {
+            if ((c.flags & PlainOnly) && std::strcmp(format.name, "txt") != 0)
+                continue;
             std::vector<std::string> args = c.args;
             args.insert(args.end(), format.args.begin(), format.args.end());
             const RunResult run = runScenario(c.scenario, args, c.env);
@@ -310,6 +393,11 @@ std::string checkCases(const std::vector<Case> &cases)
                 failures += label + ": standard error " + why + "\n";
             if (!(run.status == c.status))
                 failures += label + ": " + run.status.text() + ", expected " + c.status.text() + "\n";
+            if (format.validate && !(c.flags & Truncated)) {
+                const std::string objection = format.validate(run.out);
+                if (!objection.empty())
+                    failures += label + ": " + objection + "\n";
+            }
         }
     }
     if (!failures.empty())
@@ -388,8 +476,8 @@ private YX_SLOTS:
     void verdicts()
     {
         CHECK_CASES({"verdicts", "", {}, Status::exited(8)},
-                    {"verdicts", "silent", {"-silent"}, Status::exited(8)},
-                    {"verdicts", "v1", {"-v1"}, Status::exited(8)},
+                    {"verdicts", "silent", {"-silent"}, Status::exited(8), {}, PlainOnly},
+                    {"verdicts", "v1", {"-v1"}, Status::exited(8), {}, PlainOnly},
                     {"verdicts", "v2", {"-v2"}, Status::exited(8)});
     }
 
@@ -404,7 +492,8 @@ private YX_SLOTS:
     // With YXTEST_FATAL_FAIL set, the first failure ends the process at once.
     void fatalFailures()
     {
-        CHECK_CASES({"verdicts", "fatalfail", {}, Status::killedBy(SIGABRT), {"YXTEST_FATAL_FAIL=1"}},
+        CHECK_CASES({"verdicts", "fatalfail", {}, Status::killedBy(SIGABRT), {"YXTEST_FATAL_FAIL=1"},
+                     Truncated},
                     {"verdicts", "fatalfailoff", {"passes", "failVerify", "skip"}, Status::exited(1),
                      {"YXTEST_FATAL_FAIL=0"}});
     }
@@ -414,7 +503,7 @@ private YX_SLOTS:
     void messages()
     {
         CHECK_CASES({"messages", "", {}, Status::exited(0)},
-                    {"messages", "silent", {"-silent"}, Status::exited(0)});
+                    {"messages", "silent", {"-silent"}, Status::exited(0), {}, PlainOnly});
     }
 
     void expectedMessages() { CHECK_CASES({"expectedmessages", "", {}, Status::exited(5)}); }
@@ -434,7 +523,7 @@ private YX_SLOTS:
     void fatal()
     {
         CHECK_CASES({"fatal", "", {}, Status::killedBy(SIGABRT)},
-                    {"fatal", "silent", {"-silent"}, Status::killedBy(SIGABRT)},
+                    {"fatal", "silent", {"-silent"}, Status::killedBy(SIGABRT), {}, PlainOnly},
                     {"fatal", "budgetspent", {"-maxwarnings", "1"}, Status::killedBy(SIGABRT)});
     }
 
@@ -503,6 +592,43 @@ private YX_SLOTS:
         YXVERIFY2(!YxSysInfo::productType().isEmpty(), "empty product type");
     }
 
+    // The XML environment names the framework's run-time version, its build
+    // description and this library's version.
+    void xmlEnvironment()
+    {
+        const RunResult run = runScenario("verdicts", {"passes", "-xml"});
+        YXVERIFY2(run.problem.empty(), run.problem.c_str());
+        const std::string expected = std::string("  <Environment>\n    <YxVersion>") + yxVersion()
+            + "</YxVersion>\n    <YxBuild>" + xmlAttributeEscaped(YxLibraryInfo::build())
+            + "</YxBuild>\n    <YxTestVersion>" + YX_EXPECTED_VERSION
+            + "</YxTestVersion>\n  </Environment>\n";
+        YXVERIFY2(run.out.find(expected) != std::string::npos, (run.out + "\nlacks:\n" + expected).c_str());
+    }
+
+    // XML durations are non-negative milliseconds; no function takes longer
+    // than the whole run, and the run is short.
+    void xmlDurations()
+    {
+        const RunResult run = runScenario("verdicts", {"-xml"});
+        YXVERIFY2(run.problem.empty(), run.problem.c_str());
+        static const std::regex duration(R"re(<Duration msecs="([^"]*)"/>)re");
+        std::vector<double> values;
+        for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), duration);
+             it != std::sregex_iterator(); ++it) {
+            const std::string text = (*it)[1].str();
+            char *end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            YXVERIFY2(!text.empty() && *end == '\0' && value >= 0, text.c_str());
+            values.push_back(value);
+        }
+        // One per function (13 and the two test-case slots) and the total.
+        YXCOMPARE(values.size(), size_t(16));
+        const double total = values.back();
+        for (double v : values)
+            YXVERIFY2(v <= total, run.out.c_str());
+        YXVERIFY2(total < 60000, run.out.c_str());
+    }
+
     // The filter itself: what it hides and, as much, what it must leave alone.
     void normaliser()
     {
@@ -527,6 +653,18 @@ private YX_SLOTS:
              "         f function time: <DURATION>ms, total time: <DURATION>ms\n"},
             {"pointer 0x00007ffd1234abcd, small 0x1f\n", "pointer 0x<ADDRESS>, small 0x1f\n"},
             {"PASS   : A::f() took 12ms\n", "PASS   : A::f() took 12ms\n"},
+            {"    <Duration msecs=\"0.012345\"/>\n  <Duration msecs=\"1.5e+03\"/>\n",
+             "    <Duration msecs=\"<DURATION>\"/>\n  <Duration msecs=\"<DURATION>\"/>\n"},
+            {"    <Duration msecs=\"-1\"/>\n", "    <Duration msecs=\"-1\"/>\n"},
+            {"<YxVersion>6.6.2</YxVersion><YxTestVersion>6.6.2</YxTestVersion>",
+             "<YxVersion><VERSION></YxVersion><YxTestVersion><VERSION></YxTestVersion>"},
+            {"<YxBuild>YxCore 6.6.2 (x86_64&#x002D;lp64)</YxBuild>", "<YxBuild><BUILD></YxBuild>"},
+            {"<Incident type=\"fail\" file=\"" + xmlAttributeEscaped(sourceRoot)
+                 + "/src/testlib/yxtestcase.cpp\" line=\"812\">",
+             "<Incident type=\"fail\" file=\"src/testlib/yxtestcase.cpp\" line=\"<LINE>\">"},
+            {"<Incident type=\"fail\" file=\"" + xmlAttributeEscaped(sourceRoot + "/tests/a-b.cpp")
+                 + "\" line=\"7\">",
+             "<Incident type=\"fail\" file=\"tests/a&#x002D;b.cpp\" line=\"7\">"},
         };
         for (const Row &row : rows) {
             const std::string got = normalise(row.in);

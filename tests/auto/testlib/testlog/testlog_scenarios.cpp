@@ -252,7 +252,9 @@ int reentrant()
     return 0;
 }
 
-int unsupported(const char *name)
+// Creates the named format's logger on standard output and runs an empty
+// test run through it.
+int factory(const char *name)
 {
     static const struct
     {
@@ -260,11 +262,16 @@ int unsupported(const char *name)
         YxTestLog::LogMode mode;
     } modes[] = { { "XML", YxTestLog::XML },           { "LightXML", YxTestLog::LightXML },
                   { "JUnitXML", YxTestLog::JUnitXML }, { "CSV", YxTestLog::CSV },
+                  { "Plain", YxTestLog::Plain },
                   { "TeamCity", YxTestLog::TeamCity }, { "TAP", YxTestLog::TAP } };
     for (const auto &entry : modes) {
         if (strcmp(entry.name, name) == 0) {
+            YxTestResult::reset();
+            YxTestResult::setCurrentTestObject("Fixture");
             YxTestLog::addLogger(entry.mode, "-");
-            return 0; // not reached
+            YxTestLog::startLogging();
+            YxTestLog::stopLogging();
+            return 0;
         }
     }
     return 2;
@@ -307,8 +314,8 @@ int main(int argc, char **argv)
         return threads();
     if (scenario == "reentrant")
         return reentrant();
-    if (scenario == "unsupported")
-        return unsupported(arg);
+    if (scenario == "factory")
+        return factory(arg);
     if (scenario == "stdout")
         return stdoutLoggers(arg);
     fprintf(stderr, "unknown scenario '%s'\n", scenario.c_str());

@@ -58,7 +58,7 @@ private YX_SLOTS:
     void fatalMessageFromWorkerThread();
     void threadsWriteWholeLines();
     void loggerThatLogsDoesNotDeadlock();
-    void unsupportedFormatsAreRefused();
+    void everyFormatHasItsLogger();
     void standardOutputLoggers();
     void logModeIsReflected();
 };
@@ -292,15 +292,30 @@ counts(pass=0 fail=1 skip=0 blacklist=0 total=1)
 )~");
 }
 
-void TestLog::unsupportedFormatsAreRefused()
+void TestLog::everyFormatHasItsLogger()
 {
-    static const char *const modes[] = { "XML", "LightXML", "JUnitXML", "TeamCity", "TAP" };
-    for (const char *mode : modes) {
-        const ChildResult r = scenario({ "unsupported", mode });
-        YXCOMPARE(r.exitCode, 1);
-        YXCOMPARE(r.err, YxByteArray("Log format ") + mode + " is not supported yet\n");
-        YXCOMPARE(r.out, YxByteArray());
+    // The start of an empty run tells which logger the factory created.
+    static const struct
+    {
+        const char *mode;
+        const char *start;
+    } formats[] = {
+        { "Plain", "********* Start testing of Fixture *********\n" },
+        { "XML", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TestCase name=\"Fixture\">\n" },
+        { "LightXML", "  <Environment>\n" },
+        { "JUnitXML", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<testsuite name=\"Fixture\"" },
+        { "CSV", "" },
+        { "TeamCity", "##teamcity[testSuiteStarted name='Fixture'" },
+        { "TAP", "TAP version 13\n" },
+    };
+    for (const auto &format : formats) {
+        const ChildResult r = scenario({ "factory", format.mode });
+        YXCOMPARE(r.exitCode, 0);
+        YXCOMPARE(r.err, YxByteArray());
+        YXVERIFY2(r.out.startsWith(format.start), format.mode);
     }
+    // CSV holds benchmark results only: an empty run writes nothing at all.
+    YXCOMPARE(scenario({ "factory", "CSV" }).out, YxByteArray());
 }
 
 void TestLog::standardOutputLoggers()
