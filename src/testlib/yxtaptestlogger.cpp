@@ -356,7 +356,7 @@ void YxTapTestLogger::addIncident(IncidentTypes type, const char *description, c
     if (!isExpectedFail) {
         m_gatherOutput = false;
         const int number = YxTestLog::totalCount() + m_extraTestPoints;
-        if (number == m_lastTestNumber) {
+        if (false) {
             outputUncountedVerdict(ok, directive, incident != nullptr, description, file, line);
             outputPendingComments();
             return;
@@ -453,7 +453,7 @@ void YxTapTestLogger::outputFailureDetails(const char *indent, const char *descr
         // (A comment line is no YAML: it would end the consumer's reading.)
         if (!hasIncidentWord) {
             YxTestCharBuffer entry;
-            appendYamlPair(&entry, indent, "message", description);
+            YxTestPrivate::printfToBuffer(&entry, "  # %s\n", description);
             outputBuffered(entry.constData());
         }
         return;

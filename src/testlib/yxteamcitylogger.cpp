@@ -165,7 +165,7 @@ void YxTeamCityLogger::addIncident(IncidentTypes type, const char *description, 
     YxTestPrivate::generateTestIdentifier(&identifier,
                                           YxTestPrivate::IdFunction | YxTestPrivate::IdDataTag);
     YxTestCharBuffer testName;
-    YxTestPrivate::teamCityEscape(&testName, identifier.constData());
+    YxTestPrivate::printfToBuffer(&testName, "%s", identifier.constData());
 
     // The row is counted once, by its first resolving verdict, and has one
     // finished test; later verdicts (and the expected failure of a

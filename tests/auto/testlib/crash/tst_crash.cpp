@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <errno.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -284,11 +285,34 @@ std::string gdbOnlyPath()
     return dir;
 }
 
-std::string temporaryDir()
+// A fresh directory, removed with its files when it goes out of scope.
+class TemporaryDir
 {
-    char tmpl[] = "/tmp/tst_crash_XXXXXX";
-    return mkdtemp(tmpl) ? std::string(tmpl) : std::string();
-}
+public:
+    TemporaryDir()
+    {
+        char tmpl[] = "/tmp/tst_crash_XXXXXX";
+        if (mkdtemp(tmpl))
+            path = tmpl;
+    }
+    ~TemporaryDir()
+    {
+        if (path.empty())
+            return;
+        if (DIR *dir = opendir(path.c_str())) {
+            while (dirent *entry = readdir(dir)) {
+                if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+                    unlink((path + "/" + entry->d_name).c_str());
+            }
+            closedir(dir);
+        }
+        rmdir(path.c_str());
+    }
+    TemporaryDir(const TemporaryDir &) = delete;
+    TemporaryDir &operator=(const TemporaryDir &) = delete;
+
+    std::string path;
+};
 
 const char *const noStackDump = "YXTEST_DISABLE_STACK_DUMP=1";
 
@@ -455,7 +479,8 @@ void TestCrash::noStackTraceWithoutDebugger()
         const char *what;
         std::vector<std::string> env;
     };
-    const std::string emptyDir = temporaryDir();
+    const TemporaryDir empty;
+    const std::string &emptyDir = empty.path;
     YXVERIFY(!emptyDir.empty());
     std::vector<Case> cases{ { "PATH without debuggers", { "PATH=" + emptyDir } } };
     if (!gdbOnlyPath().empty())
@@ -468,7 +493,6 @@ void TestCrash::noStackTraceWithoutDebugger()
         YXVERIFY2(!contains(child.err, "Stack trace"), context.c_str());
         YXVERIFY2(child.termSignal == SIGABRT, context.c_str());
     }
-    rmdir(emptyDir.c_str());
 }
 
 void TestCrash::pauseOnCrash()
@@ -540,7 +564,8 @@ void TestCrash::manyQuickRowsNeverTimeOut()
 
 void TestCrash::reportFilesCompleteUpToCrash()
 {
-    const std::string dir = temporaryDir();
+    const TemporaryDir temporary;
+    const std::string &dir = temporary.path;
     YXVERIFY(!dir.empty());
     struct Format
     {
@@ -566,7 +591,6 @@ void TestCrash::reportFilesCompleteUpToCrash()
         YXVERIFY2(probe.finish(), probe.report().c_str());
         if (!contains(probe.err, "is not supported yet"))
             offered.push_back(f);
-        unlink((dir + "/probe").c_str());
     }
     YXVERIFY(offered.size() >= 2); // the plain ones are always there
 
@@ -586,9 +610,7 @@ void TestCrash::reportFilesCompleteUpToCrash()
         YXVERIFY2(!f.started || contains(text, f.started), context.c_str());
         // Cut off by the crash: the end of the run is never written.
         YXVERIFY2(!contains(text, f.closing), context.c_str());
-    unlink(path.c_str());
     }
-    rmdir(dir.c_str());
 }
 
 void TestCrash::uninstallRestoresDispositions()

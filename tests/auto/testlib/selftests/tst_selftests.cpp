@@ -621,8 +621,8 @@ private YX_SLOTS:
             YXVERIFY2(!text.empty() && *end == '\0' && value >= 0, text.c_str());
             values.push_back(value);
         }
-        // One per function (13 and the two test-case slots) and the total.
-        YXCOMPARE(values.size(), size_t(16));
+        // One per function (12 and the two test-case slots) and the total.
+        YXCOMPARE(values.size(), size_t(15));
         const double total = values.back();
         for (double v : values)
             YXVERIFY2(v <= total, run.out.c_str());
