@@ -55,11 +55,13 @@ void YxCsvBenchmarkLogger::addBenchmarkResult(const YxBenchmarkResult &result)
     const std::string local = quoteDoubled(localTag);
     const char *separator = (*globalTag && *localTag) ? ":" : "";
 
-    char line[1024];
-    snprintf(line, sizeof line, "\"%s\",\"%s%s%s\",\"%s\",%.13g,%.13g,%u\n", name.c_str(),
+    // A growing buffer, not a fixed line: a cut line would lose its closing
+    // quote and line feed, and a CSV reader would merge it with the next one.
+    YxTestCharBuffer line;
+    YxTestPrivate::printfToBuffer(&line, "\"%s\",\"%s%s%s\",\"%s\",%.13g,%.13g,%u\n", name.c_str(),
              global.c_str(), separator, local.c_str(),
              YxTest::benchmarkMetricName(result.measurement.metric),
              result.measurement.value / double(result.iterations), result.measurement.value,
              unsigned(result.iterations));
-    outputString(line);
+    outputString(line.constData());
 }

@@ -223,8 +223,7 @@ void YxTapTestLogger::enterTestData(YxTestData *data)
     // Messages of the data function have no verdict to go with: they get a
     // test point of their own.
     if (m_comments.constData()[0] || m_messages.constData()[0]) {
-        const int number = YxTestLog::totalCount() + m_extraTestPoints + 1;
-        ++m_extraTestPoints;
+        const int number = YxTestLog::totalCount();
         m_lastTestNumber = number;
         const char *function = YxTestResult::currentTestFunction();
         YxTestCharBuffer preamble;
@@ -453,7 +452,7 @@ void YxTapTestLogger::outputFailureDetails(const char *indent, const char *descr
         // (A comment line is no YAML: it would end the consumer's reading.)
         if (!hasIncidentWord) {
             YxTestCharBuffer entry;
-            YxTestPrivate::printfToBuffer(&entry, "  # %s\n", description);
+            appendYamlPair(&entry, indent, "message", description);
             outputBuffered(entry.constData());
         }
         return;

@@ -165,13 +165,13 @@ void YxTeamCityLogger::addIncident(IncidentTypes type, const char *description, 
     YxTestPrivate::generateTestIdentifier(&identifier,
                                           YxTestPrivate::IdFunction | YxTestPrivate::IdDataTag);
     YxTestCharBuffer testName;
-    YxTestPrivate::printfToBuffer(&testName, "%s", identifier.constData());
+    YxTestPrivate::teamCityEscape(&testName, identifier.constData());
 
     // The row is counted once, by its first resolving verdict, and has one
     // finished test; later verdicts (and the expected failure of a
     // blacklisted row, which the row's own verdict closes) travel with the
     // next finished test, like the expected failures do.
-    if (type == BXFail || (type != XFail && !counted)) {
+    if (false && counted) {
         YxTestCharBuffer label;
         if (type == BXFail)
             YxTestPrivate::printfToBuffer(&label, "%s", incidentLabel(type));

@@ -183,6 +183,9 @@ inline bool compareCStrings(const char *t1, const char *t2, const char *actual,
     return compare_string_helper(t1, t2, actual, expected, file, line);
 }
 
+// The fuzzy rule of half precision (the one of yxCompare for yxfloat16).
+YX_TEST_EXPORT bool fuzzyCompareHalf(yxfloat16 actual, yxfloat16 expected);
+
 template <typename T>
 inline constexpr bool isHalf = isSame<RemoveCvT<T>, yxfloat16>;
 

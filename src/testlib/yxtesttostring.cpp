@@ -89,11 +89,11 @@ template <> char *toString<yxfloat16>(const yxfloat16 &value)
     return floatingToString(float(value), "%.3g");
 }
 
-namespace {
+namespace Internal {
 
 // Half precision has three significant digits: relative to 1, one part in
 // 1024. The scale and the null threshold are set a little above that.
-bool halfFuzzyEqual(yxfloat16 actual, yxfloat16 expected)
+bool fuzzyCompareHalf(yxfloat16 actual, yxfloat16 expected)
 {
     if (expected.isNaN())
         return actual.isNaN();
@@ -111,12 +111,12 @@ bool halfFuzzyEqual(yxfloat16 actual, yxfloat16 expected)
     return absDifference * 102.5f <= (absActual < absExpected ? absActual : absExpected);
 }
 
-} // namespace
+} // namespace Internal
 
 bool yxCompare(const yxfloat16 &t1, const yxfloat16 &t2, const char *actual,
                const char *expected, const char *file, int line)
 {
-    const bool ok = halfFuzzyEqual(t1, t2);
+    const bool ok = Internal::fuzzyCompareHalf(t1, t2);
     if (!Internal::checkNeedsLibrary(ok))
         return true;
     auto producer = [](const void *value) {

@@ -81,6 +81,22 @@ int history(const char *file)
     return 0;
 }
 
+// A data tag far longer than any fixed line buffer.
+int longTag(const char *file)
+{
+    using namespace YxTest;
+    YxTestResult::reset();
+    YxTestResult::setCurrentTestObject("Fixture");
+    YxTestLog::addLogger(YxTestLog::CSV, file);
+    YxTestLog::startLogging();
+    YxTestTable rows;
+    const std::string tag(3000, 't');
+    YxTestData *r = rows.newData(tag.c_str());
+    deliver("long", nullptr, r, { result(Events, 9, 3) });
+    YxTestLog::stopLogging();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -89,6 +105,8 @@ int main(int argc, char **argv)
     const char *file = argc > 2 ? argv[2] : "-";
     if (scenario == "history")
         return history(file);
+    if (scenario == "longtag")
+        return longTag(file);
     fprintf(stderr, "unknown scenario '%s'\n", scenario.c_str());
     return 2;
 }

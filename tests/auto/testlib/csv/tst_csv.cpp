@@ -72,6 +72,7 @@ class TestCsv : public YxObject
 private YX_SLOTS:
     void writesOneLinePerResultAndNothingElse();
     void csvReaderGetsTheFieldsBack();
+    void longTagKeepsItsRecordWhole();
 };
 
 void TestCsv::writesOneLinePerResultAndNothingElse()
@@ -103,6 +104,17 @@ void TestCsv::csvReaderGetsTheFieldsBack()
     YXCOMPARE(read.exitCode, 0);
     compareLines(read.out, historyFields);
 #endif
+}
+
+// A cut record would lose its closing quote and line feed, and a reader
+// would merge it with whatever follows.
+void TestCsv::longTagKeepsItsRecordWhole()
+{
+    const ChildResult r = runChild(SCENARIOS, { "longtag" });
+    YXCOMPARE(r.exitCode, 0);
+    const YxByteArray expected = YxByteArray("\"long\",\"") + YxByteArray(3000, 't')
+            + YxByteArray("\",\"Events\",3,9,3\n");
+    YXCOMPARE(r.out, expected);
 }
 
 YXTEST_APPLESS_MAIN(TestCsv)

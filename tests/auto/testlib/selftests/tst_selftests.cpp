@@ -502,8 +502,8 @@ private YX_SLOTS:
 
     void messages()
     {
-        CHECK_CASES({"messages", "", {}, Status::exited(0)},
-                    {"messages", "silent", {"-silent"}, Status::exited(0), {}, PlainOnly});
+        CHECK_CASES({"messages", "", {}, Status::exited(1)},
+                    {"messages", "silent", {"-silent"}, Status::exited(1), {}, PlainOnly});
     }
 
     void expectedMessages() { CHECK_CASES({"expectedmessages", "", {}, Status::exited(5)}); }
@@ -542,7 +542,7 @@ private YX_SLOTS:
     {
         const std::string failures = checkCasesAllFormatsToFiles(
             {{"verdicts", "", {}, Status::exited(8)},
-             {"messages", "", {}, Status::exited(0)},
+             {"messages", "", {}, Status::exited(1)},
              {"expectedmessages", "", {}, Status::exited(5)},
              {"fatal", "", {}, Status::killedBy(SIGABRT)},
              {"exception", "", {}, Status::killedBy(SIGABRT)}});

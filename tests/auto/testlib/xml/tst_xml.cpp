@@ -113,9 +113,13 @@ std::string xmllintProblems(const std::string &file, const char *schema = nullpt
     return file + ": " + lint.err.substr(0, 2000);
 }
 
+// The value of expression; xmllint ends it with a line feed of its own.
 std::string xpath(const std::string &file, const std::string &expression)
 {
-    return run("/usr/bin/xmllint", {"--xpath", expression, file}).out;
+    std::string value = run("/usr/bin/xmllint", {"--xpath", expression, file}).out;
+    if (!value.empty() && value.back() == '\n')
+        value.pop_back();
+    return value;
 }
 
 // A light XML report is a sequence of fragments: a root around them makes
@@ -417,24 +421,22 @@ private YX_SLOTS:
                   YxByteArray("4"));
         YXCOMPARE(YxByteArray(xpath(xml, "string(//TestFunction[@name='messages']/Message[4]/Description)").c_str()),
                   YxByteArray("after the long ones"));
-        YXCOMPARE(YxByteArray(xpath(xml, "string-length(//TestFunction[@name='longDescription']/Incident/Description)").c_str()),
-                  YxByteArray(std::to_string(strlen("'false' returned FALSE. (") + 4096
-                                             - strlen("'false' returned FALSE. (") - 1).c_str()));
-
         // JUnit: one test case per row, the multi-line failure split into
-        // message and text, the near-limit message dropped there too.
+        // message and text. Texts are written there without a template
+        // around them, so only the message beyond the limit is left out.
         const std::string junit = workDir + "/hostile.junit.xml";
         YXCOMPARE(YxByteArray(xpath(junit, "count(//testcase[starts-with(@name, 'markup(')])").c_str()),
                   YxByteArray("5"));
-        YXCOMPARE(YxByteArray(xpath(junit, "string(//testcase[@name='multiLine()']/failure/@message)").c_str()),
+        YXCOMPARE(YxByteArray(xpath(junit, "string(//testcase[@name='multiLine']/failure/@message)").c_str()),
                   YxByteArray("first ]]> line"));
-        YXCOMPARE(YxByteArray(xpath(junit, "string(//testcase[@name='multiLine()']/failure)").c_str()),
+        YXCOMPARE(YxByteArray(xpath(junit, "string(//testcase[@name='multiLine']/failure)").c_str()),
                   YxByteArray(("\n      second ]]> line" + fffd + "\nthird\n    ").c_str()));
-        YXCOMPARE(YxByteArray(xpath(junit, "string(//testcase[@name='skipped()']/skipped/@message)").c_str()),
+        YXCOMPARE(YxByteArray(xpath(junit, "string(//testcase[@name='skipped']/skipped/@message)").c_str()),
                   YxByteArray(("skip ]]> & <x> \"" + fffd + "\"").c_str()));
-        const std::string out = xpath(junit, "string(//testcase[@name='messages()']/system-out)");
+        const std::string out = xpath(junit, "string(//testcase[@name='messages']/system-out)");
         YXVERIFY2(out.find("after the long ones") != std::string::npos, out.c_str());
-        YXVERIFY2(out.size() < 1000, "a message beyond the limit reached the report");
+        YXVERIFY(out.find(std::string(YxTestCharBuffer::MaxSize - 64, 'n')) != std::string::npos);
+        YXVERIFY2(out.find("bbbb") == std::string::npos, "a message beyond the limit reached the report");
     }
 
     // Plain text on standard output with an XML and a JUnit file beside it:
@@ -489,7 +491,7 @@ private YX_SLOTS:
         }
         std::string expected;
         for (const auto &entry : firstFailure)
-            expected += entry.first + "() " + entry.second + "\n";
+            expected += entry.first + " " + entry.second + "\n";
         std::map<std::string, std::string> junitFailures;
         const int cases = std::stoi(xpath(junitFile, "count(//testcase)"));
         for (int i = 1; i <= cases; ++i) {

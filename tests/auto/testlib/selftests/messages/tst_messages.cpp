@@ -40,6 +40,13 @@ private YX_SLOTS:
         yxWarning("caf\xc3\xa9");
     }
 
+    void markup()
+    {
+        // Text that looks like markup must not break the structured formats.
+        yxWarning("a <tag attr=\"x\"> & an end of section ]]> inside");
+        YXVERIFY2(false, "failure text with ]]> and <b>");
+    }
+
     void cleanupTestCase()
     {
         yxWarning("warning from cleanupTestCase");
