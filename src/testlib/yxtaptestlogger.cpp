@@ -223,7 +223,8 @@ void YxTapTestLogger::enterTestData(YxTestData *data)
     // Messages of the data function have no verdict to go with: they get a
     // test point of their own.
     if (m_comments.constData()[0] || m_messages.constData()[0]) {
-        const int number = YxTestLog::totalCount();
+        const int number = YxTestLog::totalCount() + m_extraTestPoints + 1;
+        ++m_extraTestPoints;
         m_lastTestNumber = number;
         const char *function = YxTestResult::currentTestFunction();
         YxTestCharBuffer preamble;
@@ -355,7 +356,7 @@ void YxTapTestLogger::addIncident(IncidentTypes type, const char *description, c
     if (!isExpectedFail) {
         m_gatherOutput = false;
         const int number = YxTestLog::totalCount() + m_extraTestPoints;
-        if (false) {
+        if (number == m_lastTestNumber) {
             outputUncountedVerdict(ok, directive, incident != nullptr, description, file, line);
             outputPendingComments();
             return;

@@ -171,7 +171,7 @@ void YxTeamCityLogger::addIncident(IncidentTypes type, const char *description, 
     // finished test; later verdicts (and the expected failure of a
     // blacklisted row, which the row's own verdict closes) travel with the
     // next finished test, like the expected failures do.
-    if (false && counted) {
+    if (type == BXFail || (type != XFail && !counted)) {
         YxTestCharBuffer label;
         if (type == BXFail)
             YxTestPrivate::printfToBuffer(&label, "%s", incidentLabel(type));

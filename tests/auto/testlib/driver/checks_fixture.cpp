@@ -37,7 +37,7 @@ private YX_SLOTS:
     void noExceptionExpected() { YXVERIFY_THROWS_NO_EXCEPTION(throw std::out_of_range("index 7")); }
     void tryTooShort()
     {
-        Delayed delayed(300);
+        Delayed delayed(150);
         YXTRY_VERIFY_WITH_TIMEOUT(delayed.ready, 100);
     }
     void tryNever()

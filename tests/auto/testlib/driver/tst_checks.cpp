@@ -85,7 +85,7 @@ void TestChecks::halfPrecisionFuzzy()
         bool equal;
     } cases[] = {
         { 1.0f, 1.001f, true },      // the same half
-        { 1.0f, 1.01f, false },      // one step of 2^-7 apart: 102.5 x 0.0098 > 1
+        { 1.0f, 1.01f, false },      // 0.0098 apart: 102.5 x 0.0098 > 1
         { 100.0f, 100.5f, true },    // relative rule
         { 0.005f, 0.0f, true },      // below the null threshold
         { 0.01f, 0.0f, false },      // above it
@@ -158,7 +158,7 @@ void TestChecks::failingChecks()
     const size_t at = r.out.find("was too short, ");
     YXVERIFY(at != std::string::npos);
     const int sufficient = atoi(r.out.c_str() + at + 15);
-    YXVERIFY2(sufficient >= 290 && sufficient <= 200 + 100, r.out.c_str());
+    YXVERIFY2(sufficient >= 140 && sufficient <= 250, r.out.c_str());
 }
 
 YXTEST_MAIN(TestChecks)

@@ -80,6 +80,7 @@ struct RunResult {
 using Validator = std::string (*)(const std::string &report);
 std::string wellFormedXmlDocument(const std::string &report);
 std::string wellFormedXmlStream(const std::string &report);
+std::string parsesAsTap(const std::string &report);
 
 // Output formats: every case runs once per entry, with the entry's options
 // appended, against the baseline with the entry's extension, and the raw
@@ -99,6 +100,7 @@ const std::vector<Format> &formats()
         {"txt", {}, ".txt", true, nullptr},
         {"xml", {"-xml"}, ".xml", false, wellFormedXmlDocument},
         {"lightxml", {"-lightxml"}, ".lightxml", false, wellFormedXmlStream},
+        {"tap", {"-tap"}, ".tap", false, parsesAsTap},
     };
     return all;
 }
@@ -255,6 +257,31 @@ std::string wellFormedXmlStream(const std::string &report)
     return xmllintObjection("<stream>\n" + report + "</stream>\n");
 }
 
+// Perl's TAP::Parser reads the report: version 13, test numbers in
+// sequence, a plan that matches them, YAML blocks it can read.
+std::string parsesAsTap(const std::string &report)
+{
+    const std::string path = binaryDir + "/tap-input.tap";
+    if (!writeFile(path, report))
+        return "cannot write " + path;
+    static const char script[] =
+        "use TAP::Parser;"
+        "local $/; open(my $f, '<', $ARGV[0]) or die \"$ARGV[0]: $!\\n\"; my $tap = <$f>;"
+        "my $p = TAP::Parser->new({ tap => $tap });"
+        "while (defined(my $r = $p->next)) {}"
+        "my @e = $p->parse_errors;"
+        "push @e, 'version is ' . $p->version if $p->version != 13;"
+        "push @e, 'no plan' unless defined $p->plan && length $p->plan;"
+        "print \"$_\\n\" for @e; exit(@e ? 1 : 0);";
+    const RunResult perl = runChild("perl", "perl", {"-e", script, path});
+    std::remove(path.c_str());
+    if (!perl.problem.empty())
+        return perl.problem;
+    if (!(perl.status == Status::exited(0)))
+        return "TAP::Parser rejects the report: " + perl.out + perl.err;
+    return std::string();
+}
+
 void replaceAll(std::string &text, const std::string &from, const std::string &to)
 {
     if (from.empty())
@@ -277,7 +304,8 @@ void replaceAll(std::string &text, const std::string &from, const std::string &t
 //    "Config: Using YxTest library <VERSION>, <BUILD_AND_PLATFORM>", XML's
 //    <YxVersion>, <YxTestVersion> hold <VERSION> and <YxBuild> <BUILD>;
 //  - line numbers of locations inside the library's own sources (src/),
-//    which move whenever the library is edited: <LINE>; line numbers in the
+//    in every format's location syntax, which move whenever the library is
+//    edited: <LINE>; line numbers in the
 //    scenario programs are kept, they are part of what is checked;
 //  - addresses (0x followed by at least 8 hexadecimal digits): 0x<ADDRESS>.
 // Each rule matches only the well-formed field (digits where digits belong),
@@ -323,6 +351,8 @@ std::string normalise(std::string text)
         {std::regex(R"(<YxBuild>[^<]+</YxBuild>)"), "<YxBuild><BUILD></YxBuild>"},
         {std::regex(R"((Loc: \[src/[^\]\(]*)\([0-9]+\)\])"), "$1(<LINE>)]"},
         {std::regex(R"((file="src/[^"]*" line=")[0-9]+")"), "$1<LINE>\""},
+        {std::regex(R"((at: [^\n]* \(src/[^:\n]*:)[0-9]+\))"), "$1<LINE>)"},
+        {std::regex(R"((file: src/[^\n]*\n *line: )[0-9]+)"), "$1<LINE>"},
         {std::regex(R"(0x[0-9a-fA-F]{8,})"), "0x<ADDRESS>"},
     };
     for (const Rule &rule : rules)
