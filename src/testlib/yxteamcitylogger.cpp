@@ -259,6 +259,9 @@ void YxTeamCityLogger::addIncident(IncidentTypes type, const char *description, 
     YxTestPrivate::printfToBuffer(&buf, "##teamcity[testFinished name='%s' flowId='%s']\n",
                                   testName.constData(), m_flowID.constData());
     outputString(buf.constData());
+    // The test is closed: a later row of the same name (a duplicate data
+    // tag) is a test of its own and starts again.
+    m_currentTestName.clear();
 }
 
 void YxTeamCityLogger::addBenchmarkResult(const YxBenchmarkResult &)

@@ -30,7 +30,7 @@ public:
 private:
     void addPendingMessage(const char *label, const char *text, const char *file, int line);
 
-    YxTestCharBuffer m_currentTestName; // of the last started test, escaped
+    YxTestCharBuffer m_currentTestName; // of the started, unfinished test, escaped
     YxTestCharBuffer m_pendingMessages; // entries separated by "|n"
     YxTestCharBuffer m_flowID;
     // The dispatcher's total when the last verdict arrived: a verdict that

@@ -2,10 +2,13 @@
 #include "yxtestresult.h"
 
 #include "yxtestdata.h"
+#include "yxtesteventloop.h"
 #include "yxtestlog.h"
 #include "yxtesttostring.h"
 
+#include <yxcoreapplication.h>
 #include <yxstring.h>
+#include <yxthread.h>
 
 #include <exception>
 #include <mutex>
@@ -71,6 +74,12 @@ void updateFailedFlag(bool value)
 // the loop; until the loop class exists there is nothing to wake.
 void wakeTestEventLoop()
 {
+    const YxCoreApplication *app = YxCoreApplication::instance();
+    if (!app || app->thread() != YxThread::currentThread())
+        return;
+    // exitLoop() itself ends the wait at once in the loop's own thread and
+    // queues the call otherwise.
+    YxTestEventLoop::instance().exitLoop();
 }
 
 // The single place where the outcome of a statement becomes a verdict.

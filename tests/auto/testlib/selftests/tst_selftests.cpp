@@ -101,6 +101,7 @@ const std::vector<Format> &formats()
         {"xml", {"-xml"}, ".xml", false, wellFormedXmlDocument},
         {"lightxml", {"-lightxml"}, ".lightxml", false, wellFormedXmlStream},
         {"tap", {"-tap"}, ".tap", false, parsesAsTap},
+        {"teamcity", {"-teamcity"}, ".teamcity", false, nullptr},
     };
     return all;
 }
@@ -352,6 +353,7 @@ std::string normalise(std::string text)
         {std::regex(R"((Loc: \[src/[^\]\(]*)\([0-9]+\)\])"), "$1(<LINE>)]"},
         {std::regex(R"((file="src/[^"]*" line=")[0-9]+")"), "$1<LINE>\""},
         {std::regex(R"((at: [^\n]* \(src/[^:\n]*:)[0-9]+\))"), "$1<LINE>)"},
+        {std::regex(R"((\|\[Loc: src/[^(|]*)\([0-9]+\)\|\])"), "$1(<LINE>)|]"},
         {std::regex(R"((file: src/[^\n]*\n *line: )[0-9]+)"), "$1<LINE>"},
         {std::regex(R"(0x[0-9a-fA-F]{8,})"), "0x<ADDRESS>"},
     };
@@ -568,6 +570,27 @@ private YX_SLOTS:
 
     void exception() { CHECK_CASES({"exception", "", {}, Status::killedBy(SIGABRT)}); }
 
+    void dataTables()
+    {
+        CHECK_CASES({"globaldata", "", {}, Status::exited(1)},
+                    {"globaldata", "selected", {"crossed:g2:one", "globalOnly:g2", "crossed:one"},
+                     Status::exited(0)},
+                    {"globaldata", "unknowntag", {"crossed:nope"}, Status::exited(1)});
+    }
+
+    void failingCompares() { CHECK_CASES({"failingcompares", "", {}, Status::exited(26)}); }
+
+    void throwsChecks() { CHECK_CASES({"throwschecks", "", {}, Status::exited(5)}); }
+
+    void benchmarks()
+    {
+        CHECK_CASES({"benchmarks", "eventcounter", {"-eventcounter", "-iterations", "3"},
+                     Status::exited(1)},
+                    {"benchmarks", "ownvalue", {"ownValue"}, Status::exited(0)},
+                    {"benchmarkprotocol", "", {}, Status::exited(0)},
+                    {"benchmarkprotocol", "median", {"-vb", "-median", "3"}, Status::exited(0)});
+    }
+
     void allFormatsToFiles()
     {
         const std::string failures = checkCasesAllFormatsToFiles(
@@ -692,6 +715,12 @@ private YX_SLOTS:
             {"<Incident type=\"fail\" file=\"" + xmlAttributeEscaped(sourceRoot)
                  + "/src/testlib/yxtestcase.cpp\" line=\"812\">",
              "<Incident type=\"fail\" file=\"src/testlib/yxtestcase.cpp\" line=\"<LINE>\">"},
+            {"  at: A::f() (" + sourceRoot + "/src/testlib/yxtestcase.cpp:645)\n  file: " + sourceRoot
+                 + "/src/testlib/yxtestcase.cpp\n  line: 645\n",
+             "  at: A::f() (src/testlib/yxtestcase.cpp:<LINE>)\n  file: src/testlib/yxtestcase.cpp\n"
+             "  line: <LINE>\n"},
+            {"message='Failure! |[Loc: " + sourceRoot + "/src/testlib/yxtestcase.cpp(645)|]'",
+             "message='Failure! |[Loc: src/testlib/yxtestcase.cpp(<LINE>)|]'"},
             {"<Incident type=\"fail\" file=\"" + xmlAttributeEscaped(sourceRoot + "/tests/a-b.cpp")
                  + "\" line=\"7\">",
              "<Incident type=\"fail\" file=\"tests/a&#x002D;b.cpp\" line=\"7\">"},

@@ -458,6 +458,26 @@ std::string joined(const std::vector<std::string> &args)
     return text;
 }
 
+// A selftest scenario with its report in a file of its own ("-o file,format"),
+// apart from whatever the scenario itself prints on standard output.
+struct ReportRun : Run
+{
+    std::string report;
+};
+ReportRun runWithReport(const std::string &scenario, const std::vector<std::string> &variant,
+                        const std::string &format)
+{
+    const std::string reportPath = scratchPath(scenario + "." + format);
+    std::vector<std::string> args = variant;
+    args.push_back("-o");
+    args.push_back(reportPath + "," + format);
+    ReportRun run;
+    static_cast<Run &>(run) = runChild(selftestBinaries + "/" + scenario + "/" + scenario, args);
+    run.report = readFile(reportPath);
+    std::remove(reportPath.c_str());
+    return run;
+}
+
 } // namespace
 
 class TestTapTeamCity : public YxObject
@@ -476,15 +496,13 @@ private YX_SLOTS:
         std::string problems;
         for (const std::string &scenario : selftestScenarios()) {
             for (const std::vector<std::string> &variant : variants()) {
-                std::vector<std::string> args = variant;
-                args.push_back("-tap");
-                const Run run = runChild(selftestBinaries + "/" + scenario + "/" + scenario, args);
-                const std::string label = scenario + joined(args) + ": ";
+                const ReportRun run = runWithReport(scenario, variant, "tap");
+                const std::string label = scenario + joined(variant) + ": ";
                 if (!run.problem.empty()) {
                     problems += label + run.problem + "\n";
                     continue;
                 }
-                const TapReading reading = readTap(run.out);
+                const TapReading reading = readTap(run.report);
                 std::string found = tapProblems(reading);
                 if (reading.tests.empty())
                     found += "no test lines\n";
@@ -500,15 +518,13 @@ private YX_SLOTS:
         std::string problems;
         for (const std::string &scenario : selftestScenarios()) {
             for (const std::vector<std::string> &variant : variants()) {
-                std::vector<std::string> args = variant;
-                args.push_back("-teamcity");
-                const Run run = runChild(selftestBinaries + "/" + scenario + "/" + scenario, args);
-                const std::string label = scenario + joined(args) + ": ";
+                const ReportRun run = runWithReport(scenario, variant, "teamcity");
+                const std::string label = scenario + joined(variant) + ": ";
                 if (!run.problem.empty()) {
                     problems += label + run.problem + "\n";
                     continue;
                 }
-                const std::string found = teamCityProblems(run.out);
+                const std::string found = teamCityProblems(run.report);
                 if (!found.empty())
                     problems += label + "\n" + found;
             }
@@ -626,15 +642,13 @@ private YX_SLOTS:
             { "##teamcity[testFinished name='awkwardTags(pipe||quote|'bracket|])'" + flow, 1 },
             { "##teamcity[testFinished name='failsTwice()'" + flow, 1 },
             { "##teamcity[testStarted name='awkwardTags(|[open)'" + flow, 1 },
-            { "##teamcity[testIgnored name='awkwardTags(|[open)' message='skipped: it|'s |[not|] "
-              "here |[Loc: tests/auto/testlib/tapteamcity/tapteamcity_scenario.cpp(70)|]'" + flow,
-              -1 },
         };
-        for (const Count &c : counts) {
-            const int n = countLines(run.out, c.line);
-            if (c.times >= 0)
-                YXVERIFY2(n == c.times, (c.line + "\n" + run.out).c_str());
-        }
+        for (const Count &c : counts)
+            YXVERIFY2(countLines(run.out, c.line) == c.times, (c.line + "\n" + run.out).c_str());
+        YXVERIFY2(run.out.find("##teamcity[testIgnored name='awkwardTags(|[open)' message='skipped: "
+                               "it|'s |[not|] here |[Loc: ")
+                      != std::string::npos,
+                  run.out.c_str());
         YXVERIFY2(run.out.find("message='Failure! |[Loc: odd |[dir|]/it|'s||here.cpp(200)|]'")
                       != std::string::npos,
                   run.out.c_str());

@@ -161,23 +161,24 @@ std::string checkReports(const std::string &program, const std::string &label,
 {
     std::string problems;
     const std::string base = workDir + "/" + label;
+    // The reports go to files: a scenario may print on standard output too.
+    auto runTo = [&](const std::string &file, const char *format) {
+        std::vector<std::string> args = extraArgs;
+        args.insert(args.end(), {"-o", file + "," + format});
+        unlink(file.c_str());
+        return run(program, args);
+    };
 
-    std::vector<std::string> args = extraArgs;
-    args.push_back("-xml");
-    const Run xml = run(program, args);
-    writeFile(base + ".xml", xml.out);
+    const Run xml = runTo(base + ".xml", "xml");
     problems += xmllintProblems(base + ".xml");
 
-    args.back() = "-lightxml";
-    const Run light = run(program, args);
-    writeFile(base + ".lightxml", light.out);
-    if (light.out.rfind("<?xml", 0) == 0)
+    const Run light = runTo(base + ".lightxml", "lightxml");
+    const std::string lightReport = readFile(base + ".lightxml");
+    if (lightReport.rfind("<?xml", 0) == 0)
         problems += label + ": the light report has a declaration\n";
-    problems += xmllintProblems(wrappedLightReport(light.out, base + ".lightxml.wrapped"));
+    problems += xmllintProblems(wrappedLightReport(lightReport, base + ".lightxml.wrapped"));
 
-    args.back() = "-junitxml";
-    const Run junit = run(program, args);
-    writeFile(base + ".junit.xml", junit.out);
+    const Run junit = runTo(base + ".junit.xml", "junitxml");
     problems += xmllintProblems(base + ".junit.xml", JUNIT_SCHEMA);
 
     if (xml.exitCode != light.exitCode || xml.exitCode != junit.exitCode)
@@ -415,6 +416,17 @@ private YX_SLOTS:
         YXVERIFY2(tags.find("ctl???") != std::string::npos, tags.c_str());
         YXCOMPARE(YxByteArray(xpath(xml, "string(//Incident[@file][contains(@file, 'odd')]/@file)").c_str()),
                   YxByteArray(("odd-name \"&<'>" + fffd + ".cpp").c_str()));
+        // Rows without a description: the tag alone, for verdicts and messages.
+        const std::string report = withoutTimes(readFile(xml));
+        const std::string rowOne = "  <Message type=\"yxdebug\" file=\"\" line=\"0\">\n"
+                                   "    <DataTag><![CDATA[one]]></DataTag>\n"
+                                   "    <Description><![CDATA[in a row]]></Description>\n"
+                                   "  </Message>\n"
+                                   "    <Incident type=\"pass\" file=\"\" line=\"0\">\n"
+                                   "      <DataTag><![CDATA[one]]></DataTag>\n"
+                                   "    </Incident>\n";
+        YXVERIFY2(report.find(rowOne) != std::string::npos, report.substr(0, 3000).c_str());
+
         // The near-limit message is dropped whole, the beyond-limit one too;
         // the message after them is there.
         YXCOMPARE(YxByteArray(xpath(xml, "count(//TestFunction[@name='messages']/Message)").c_str()),
@@ -427,6 +439,10 @@ private YX_SLOTS:
         const std::string junit = workDir + "/hostile.junit.xml";
         YXCOMPARE(YxByteArray(xpath(junit, "count(//testcase[starts-with(@name, 'markup(')])").c_str()),
                   YxByteArray("5"));
+        YXCOMPARE(YxByteArray(xpath(junit, "count(//testcase[@name='rows(one)' or @name='rows(two)'])").c_str()),
+                  YxByteArray("2"));
+        YXCOMPARE(YxByteArray(xpath(junit, "string(//testcase[@name='rows(two)']/system-out)").c_str()),
+                  YxByteArray("\n      in a row\n    "));
         YXCOMPARE(YxByteArray(xpath(junit, "string(//testcase[@name='multiLine']/failure/@message)").c_str()),
                   YxByteArray("first ]]> line"));
         YXCOMPARE(YxByteArray(xpath(junit, "string(//testcase[@name='multiLine']/failure)").c_str()),

@@ -34,6 +34,16 @@ private YX_SLOTS:
         YxTest::newRow(std::string(3000, ']').append(">").c_str()) << 0;
     }
 
+    // Ordinary rows, for the elements that carry a tag but no description.
+    void rows_data()
+    {
+        YxTest::addColumn<int>("unused");
+        YxTest::newRow("one") << 1;
+        YxTest::newRow("two") << 2;
+    }
+
+    void rows() { yxDebug("in a row"); }
+
     void markup()
     {
         YXVERIFY2(false, "]]> \"q\" 'a' & <tag> -- \x01\x7f \xff\xc3 end");
