@@ -71,7 +71,7 @@ void updateFailedFlag(bool value)
 
 // Hook for the test event loop: a test that waits in it must wake up as
 // soon as something fails. Only the application object's thread may poke
-// the loop; until the loop class exists there is nothing to wake.
+// the loop.
 void wakeTestEventLoop()
 {
     const YxCoreApplication *app = YxCoreApplication::instance();
