@@ -64,6 +64,15 @@ void YxAbstractTestLogger::outputString(const char *msg)
         delete[] filtered;
 }
 
+void YxAbstractTestLogger::outputOwnedString(char *text, size_t length)
+{
+    YX_ASSERT(stream);
+    YX_ASSERT(text && text[length] == '\0');
+    filterUnprintable(text);
+    fwrite(text, 1, length, stream);
+    fflush(stream);
+}
+
 void YxAbstractTestLogger::startLogging()
 {
 }
@@ -149,7 +158,9 @@ int printfToBuffer(YxTestCharBuffer *buf, const char *format, ...)
     }
 }
 
-int concatToBuffer(YxTestCharBuffer *buf, std::initializer_list<const char *> parts)
+// The growing and cutting path of concatToBuffer, for text that does not
+// fit the buffer as it is.
+static int concatGrowing(YxTestCharBuffer *buf, std::initializer_list<const char *> parts)
 {
     size_t total = 0;
     for (const char *part : parts)
@@ -173,6 +184,26 @@ int concatToBuffer(YxTestCharBuffer *buf, std::initializer_list<const char *> pa
     }
     out[used] = '\0';
     return total > size_t(0x7fffffff) ? 0x7fffffff : int(total);
+}
+
+int concatToBuffer(YxTestCharBuffer *buf, std::initializer_list<const char *> parts)
+{
+    // Copies while it measures: the pieces of a verdict line are a few
+    // bytes each and nearly always fit, so each is read once, and a call
+    // into the C library per piece would cost more than the copy.
+    char *out = buf->data();
+    char *const last = out + buf->size() - 1;
+    for (const char *part : parts) {
+        if (!part)
+            continue;
+        for (; *part; ++part) {
+            if (YX_UNLIKELY(out == last))
+                return concatGrowing(buf, parts);
+            *out++ = *part;
+        }
+    }
+    *out = '\0';
+    return int(out - buf->data());
 }
 
 static int textLength(const YxTestCharBuffer &buffer)
@@ -199,7 +230,7 @@ bool appendToBuffer(YxTestCharBuffer *buf, const YxTestCharBuffer &more)
     return true;
 }
 
-void generateTestIdentifier(YxTestCharBuffer *identifier, int parts)
+void testIdentifierParts(const char *out[TestIdentifierPartCount], int parts)
 {
     const bool withObject = parts & IdObject;
     const bool withFunction = parts & IdFunction;
@@ -215,14 +246,21 @@ void generateTestIdentifier(YxTestCharBuffer *identifier, int parts)
     if (!localTag)
         localTag = "";
 
-    concatToBuffer(identifier, { withObject ? YxTestResult::currentTestObjectName() : "",
-                                 withObject && (withFunction || withTags) ? "::" : "",
-                                 withFunction ? function : "",
-                                 withFunction ? "(" : "",
-                                 withTags ? globalTag : "",
-                                 withTags && *globalTag && *localTag ? ":" : "",
-                                 withTags ? localTag : "",
-                                 withFunction ? ")" : "" });
+    out[0] = withObject ? YxTestResult::currentTestObjectName() : "";
+    out[1] = withObject && (withFunction || withTags) ? "::" : "";
+    out[2] = withFunction ? function : "";
+    out[3] = withFunction ? "(" : "";
+    out[4] = withTags ? globalTag : "";
+    out[5] = withTags && *globalTag && *localTag ? ":" : "";
+    out[6] = withTags ? localTag : "";
+    out[7] = withFunction ? ")" : "";
+}
+
+void generateTestIdentifier(YxTestCharBuffer *identifier, int parts)
+{
+    const char *p[TestIdentifierPartCount];
+    testIdentifierParts(p, parts);
+    concatToBuffer(identifier, { p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7] });
 }
 
 } // namespace YxTestPrivate

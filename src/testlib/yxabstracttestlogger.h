@@ -87,6 +87,10 @@ public:
     void outputString(const char *msg);
 
 protected:
+    // outputString for a text of known length that the caller lets us
+    // filter in place: the line is written without a copy.
+    void outputOwnedString(char *text, size_t length);
+
     // Replaces control bytes other than tab and line feed, and DEL, by '?';
     // bytes from 0x80 up stay, so UTF-8 passes unchanged.
     void filterUnprintable(char *str) const;
@@ -158,6 +162,11 @@ YX_TEST_EXPORT bool appendToBuffer(YxTestCharBuffer *buf, const YxTestCharBuffer
 // Writes Object::function(globalTag:localTag) for the current test position
 // into identifier, replacing its content; parts selects what is included.
 YX_TEST_EXPORT void generateTestIdentifier(YxTestCharBuffer *identifier, int parts = IdAll);
+
+// The same text as pieces, never null, for a logger that puts the
+// identifier inside a longer line and would otherwise copy it twice.
+enum : int { TestIdentifierPartCount = 8 };
+YX_TEST_EXPORT void testIdentifierParts(const char *out[TestIdentifierPartCount], int parts = IdAll);
 
 } // namespace YxTestPrivate
 

@@ -223,13 +223,16 @@ void YxPlainTestLogger::printMessage(const char *label, const char *msg, const c
     if (file)
         YxTestPrivate::printfToBuffer(&location, "\n   Loc: [%s(%d)]", file, line);
 
-    YxTestCharBuffer identifier;
-    YxTestPrivate::generateTestIdentifier(&identifier, YxTestPrivate::IdAll);
+    const char *id[YxTestPrivate::TestIdentifierPartCount];
+    YxTestPrivate::testIdentifierParts(id, YxTestPrivate::IdAll);
 
+    // Built once, filtered and written in place: every verdict of a run
+    // comes through here.
     YxTestCharBuffer text;
-    YxTestPrivate::concatToBuffer(&text, { label, ": ", identifier.constData(), msg[0] ? " " : "",
-                                           msg, location.constData(), "\n" });
-    outputString(text.constData());
+    const int length = YxTestPrivate::concatToBuffer(
+            &text, { label, ": ", id[0], id[1], id[2], id[3], id[4], id[5], id[6], id[7],
+                     msg[0] ? " " : "", msg, location.constData(), "\n" });
+    outputOwnedString(text.data(), size_t(length < text.size() ? length : text.size() - 1));
 }
 
 void YxPlainTestLogger::startLogging()

@@ -117,6 +117,10 @@ struct Expectations
     std::mutex lock;
     ExpectedMessage *head = nullptr;
     std::vector<MessagePattern> failOnWarnings;
+    // Whether either list may hold an entry; written under the lock. Every
+    // row clears both lists and nearly all rows declared nothing, so those
+    // rows need not take the lock at all.
+    std::atomic<bool> declared{false};
 
     ~Expectations() { clear(); }
     void clear()
@@ -127,8 +131,15 @@ struct Expectations
             head = next;
         }
     }
+    void forgetDeclaredIfEmpty()
+    {
+        if (!head && failOnWarnings.empty())
+            declared.store(false, std::memory_order_relaxed);
+    }
+    bool mayHoldEntries() const { return declared.load(std::memory_order_acquire); }
     void append(ExpectedMessage *entry)
     {
+        declared.store(true, std::memory_order_release);
         ExpectedMessage **link = &head;
         while (*link)
             link = &(*link)->next;
@@ -213,6 +224,8 @@ void setCheckReportBit(unsigned int bit, bool on)
 bool matchesFailOnWarning(const YxString &message)
 {
     Expectations &e = expectations();
+    if (!e.mayHoldEntries())
+        return false;
     std::lock_guard<std::mutex> guard(e.lock);
     for (const MessagePattern &pattern : e.failOnWarnings) {
         if (pattern.regex ? pattern.matchesAnywhere(message) : message == pattern.text)
@@ -225,6 +238,8 @@ bool matchesFailOnWarning(const YxString &message)
 bool absorbExpectedMessage(YxMsgType type, const YxString &message)
 {
     Expectations &e = expectations();
+    if (!e.mayHoldEntries())
+        return false;
     std::lock_guard<std::mutex> guard(e.lock);
     for (ExpectedMessage **link = &e.head; *link; link = &(*link)->next) {
         ExpectedMessage *entry = *link;
@@ -558,6 +573,8 @@ void YxTestLog::ignoreMessage(YxMsgType type, const YxRegularExpression &express
 int YxTestLog::unhandledIgnoreMessages()
 {
     Expectations &e = expectations();
+    if (!e.mayHoldEntries())
+        return 0;
     std::lock_guard<std::mutex> guard(e.lock);
     int count = 0;
     for (const ExpectedMessage *entry = e.head; entry; entry = entry->next)
@@ -590,8 +607,11 @@ void YxTestLog::printUnhandledIgnoreMessages()
 void YxTestLog::clearIgnoreMessages()
 {
     Expectations &e = expectations();
+    if (!e.mayHoldEntries())
+        return;
     std::lock_guard<std::mutex> guard(e.lock);
     e.clear();
+    e.forgetDeclaredIfEmpty();
 }
 
 void YxTestLog::failOnWarning(const char *message)
@@ -600,6 +620,7 @@ void YxTestLog::failOnWarning(const char *message)
     Expectations &e = expectations();
     std::lock_guard<std::mutex> guard(e.lock);
     e.failOnWarnings.push_back(static_cast<MessagePattern &&>(pattern));
+    e.declared.store(true, std::memory_order_release);
 }
 
 void YxTestLog::failOnWarning(const YxRegularExpression &expression)
@@ -609,13 +630,17 @@ void YxTestLog::failOnWarning(const YxRegularExpression &expression)
     Expectations &e = expectations();
     std::lock_guard<std::mutex> guard(e.lock);
     e.failOnWarnings.push_back(static_cast<MessagePattern &&>(pattern));
+    e.declared.store(true, std::memory_order_release);
 }
 
 void YxTestLog::clearFailOnWarnings()
 {
     Expectations &e = expectations();
+    if (!e.mayHoldEntries())
+        return;
     std::lock_guard<std::mutex> guard(e.lock);
     e.failOnWarnings.clear();
+    e.forgetDeclaredIfEmpty();
 }
 
 void YxTestLog::clearCurrentTestState()

@@ -77,13 +77,14 @@ const SignatureTable *tableOf(const YxMetaObject *mo)
     return built;
 }
 
-int lookupSignature(const YxMetaObject *mo, const char *sig)
+// A miss (the common case: most lookups ask whether an optional method
+// exists) ends at the first empty slot, usually without a string compare.
+int lookupSignature(const SignatureTable *t, const char *sig, unsigned h)
 {
-    const SignatureTable *t = tableOf(mo);
-    const unsigned h = hashOf(sig);
-    for (unsigned pos = h & t->mask; t->slots[pos].signature; pos = (pos + 1) & t->mask) {
-        if (t->slots[pos].hash == h && std::strcmp(t->slots[pos].signature, sig) == 0)
-            return t->slots[pos].index;
+    const SignatureTable::Slot *slots = t->slots.data();
+    for (unsigned pos = h & t->mask; slots[pos].signature; pos = (pos + 1) & t->mask) {
+        if (slots[pos].hash == h && std::strcmp(slots[pos].signature, sig) == 0)
+            return slots[pos].index;
     }
     return -1;
 }
@@ -195,12 +196,16 @@ int YxMetaObject::indexOfMethod(const char *signature) const
 {
     if (!signature)
         return -1;
-    int index = lookupSignature(this, signature);
-    if (index >= 0)
+    const SignatureTable *table = tableOf(this);
+    const size_t length = std::strlen(signature);
+    int index = lookupSignature(table, signature, hashOf(signature));
+    // Texts already in the generator's spelling, nearly all of them, are
+    // answered by the first lookup; only the others are rewritten.
+    if (index >= 0 || YxMetaTypeName::isNormalizedSignature(signature, length))
         return index;
-    const std::string normalized = YxMetaTypeName::normalizedSignature(signature, std::strlen(signature));
+    const std::string normalized = YxMetaTypeName::normalizedSignature(signature, length);
     if (normalized != signature)
-        index = lookupSignature(this, normalized.c_str());
+        index = lookupSignature(table, normalized.c_str(), hashOf(normalized.c_str()));
     return index;
 }
 

@@ -196,6 +196,41 @@ inline std::string normalizedSignature(const std::string &text)
     return normalizedSignature(text.data(), text.size());
 }
 
+// Whether normalizedSignature(text) is text itself, decided without building
+// anything: the run time asks this on every lookup that misses. It may say
+// no to a text that is in fact canonical (the caller then normalises), never
+// yes to one that is not. Without blanks no two words touch, so the split
+// and join above give the text back; what is left are the rewrites, and each
+// needs one of: '&', a word "const", "signed" or "unsigned", or text after
+// the last ')'. Bytes from 0x80 up go the slow way, as the character classes
+// above depend on the locale for them.
+inline bool isNormalizedSignature(const char *text, size_t len)
+{
+    bool open = false;
+    size_t word = 0; // length of the word that ends at i
+    for (size_t i = 0; i <= len; ++i) {
+        const unsigned char c = i < len ? static_cast<unsigned char>(text[i]) : 0;
+        const bool wordChar = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                || c == '_' || c == '$';
+        if (wordChar) {
+            ++word;
+            continue;
+        }
+        if (word == 5 || word == 6 || word == 8) {
+            const char *w = text + i - word;
+            if ((word == 5 && std::char_traits<char>::compare(w, "const", 5) == 0)
+                || (word == 6 && std::char_traits<char>::compare(w, "signed", 6) == 0)
+                || (word == 8 && std::char_traits<char>::compare(w, "unsigned", 8) == 0))
+                return false;
+        }
+        word = 0;
+        if (c >= 0x80 || c == '&' || c == ' ' || (c >= '\t' && c <= '\r'))
+            return false;
+        open = open || c == '(';
+    }
+    return !open || (len > 0 && text[len - 1] == ')');
+}
+
 } // namespace YxMetaTypeName
 
 #endif // YXMETATYPENAME_P_H

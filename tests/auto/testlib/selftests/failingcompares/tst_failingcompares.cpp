@@ -92,7 +92,7 @@ private YX_SLOTS:
     {
         int a = 0;
         int *p = nullptr;
-        YXCOMPARE(p, &a == nullptr ? &a : nullptr); // equal: passes
+        YXCOMPARE(p, static_cast<int *>(nullptr)); // equal: passes
         YXCOMPARE(static_cast<void *>(nullptr), static_cast<void *>(&a));
     }
     void enums() { YXCOMPARE(Mode::Read, Mode::Write); }
