@@ -25,11 +25,18 @@ struct SignatureTable
     unsigned mask = 0;
 };
 
+// FNV-1a, in steps, so that a scan of the text can hash it on the way.
+constexpr unsigned fnvBasis = 2166136261u;
+constexpr unsigned fnvStep(unsigned h, unsigned char c) noexcept
+{
+    return (h ^ c) * 16777619u;
+}
+
 unsigned hashOf(const char *s) noexcept
 {
-    unsigned h = 2166136261u; // FNV-1a
+    unsigned h = fnvBasis;
     for (; *s; ++s)
-        h = (h ^ static_cast<unsigned char>(*s)) * 16777619u;
+        h = fnvStep(h, static_cast<unsigned char>(*s));
     return h;
 }
 
@@ -197,13 +204,15 @@ int YxMetaObject::indexOfMethod(const char *signature) const
     if (!signature)
         return -1;
     const SignatureTable *table = tableOf(this);
-    const size_t length = std::strlen(signature);
-    int index = lookupSignature(table, signature, hashOf(signature));
+    unsigned h = fnvBasis;
+    const bool normal =
+            YxMetaTypeName::isNormalizedSignature(signature, [&h](unsigned char c) { h = fnvStep(h, c); });
+    int index = lookupSignature(table, signature, h);
     // Texts already in the generator's spelling, nearly all of them, are
     // answered by the first lookup; only the others are rewritten.
-    if (index >= 0 || YxMetaTypeName::isNormalizedSignature(signature, length))
+    if (index >= 0 || normal)
         return index;
-    const std::string normalized = YxMetaTypeName::normalizedSignature(signature, length);
+    const std::string normalized = YxMetaTypeName::normalizedSignature(signature, std::strlen(signature));
     if (normalized != signature)
         index = lookupSignature(table, normalized.c_str(), hashOf(normalized.c_str()));
     return index;
