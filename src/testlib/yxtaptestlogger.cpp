@@ -47,6 +47,18 @@ YxByteArray commentText(const char *text, const char *continuation)
     return out;
 }
 
+// The test line's description with a backslash before every '#'.
+YxByteArray escapedHashes(const char *text)
+{
+    YxByteArray out;
+    for (const char *p = text; *p; ++p) {
+        if (*p == '#')
+            out += '\\';
+        out += *p;
+    }
+    return out;
+}
+
 bool isYamlSpace(char c)
 {
     return c == ' ' || c == '\t';
@@ -246,10 +258,13 @@ void YxTapTestLogger::outputTestLine(bool ok, int number, const YxTestCharBuffer
     YxTestCharBuffer identifier;
     YxTestPrivate::generateTestIdentifier(&identifier,
                                           YxTestPrivate::IdFunction | YxTestPrivate::IdDataTag);
+    // A '#' in a data tag would start a directive: "fn(#todo)" reads as a
+    // TODO test, a failure that consumers no longer count.
+    const YxByteArray description = escapedHashes(identifier.constData());
 
     YxTestCharBuffer testLine;
     YxTestPrivate::printfToBuffer(&testLine, "%s %d - %s%s\n", ok ? "ok" : "not ok", number,
-                                  identifier.constData(), directive.constData());
+                                  description.constData(), directive.constData());
     outputString(testLine.data());
     m_lastTestNumber = number;
 }

@@ -69,7 +69,8 @@ void YxTestJUnitStreamer::formatAttributes(const YxTestElement *element) const
     const bool isText = element->elementType() == YxTest::ET_Text;
     for (const YxTestAttribute *attribute : element->attributes()) {
         if (isText) {
-            YX_ASSERT(attribute->index() == YxTest::AI_Value);
+            const YxTest::AttributeIndex attrindex = attribute->index();
+            YX_ASSERT(attrindex == YxTest::AI_Value);
             YxTestCharBuffer cdata;
             if (YxTestPrivate::xmlEscapeCdata(&cdata, attribute->value()))
                 outputString(cdata.constData());

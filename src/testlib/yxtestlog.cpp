@@ -355,12 +355,7 @@ void YxTestLog::addLogger(LogMode mode, const char *filename)
     YX_ASSERT(int(mode) >= int(Plain) && int(mode) <= int(TAP));
     if (filename && strcmp(filename, "-") == 0)
         filename = nullptr;
-    YxAbstractTestLogger *logger = createLogger(mode, filename);
-    if (!logger) {
-        fprintf(stderr, "Log format %s is not supported yet\n", logModeName(mode));
-        exit(1);
-    }
-    addLogger(logger);
+    addLogger(createLogger(mode, filename));
 }
 
 void YxTestLog::addLogger(YxAbstractTestLogger *logger)

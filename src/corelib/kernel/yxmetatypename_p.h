@@ -258,7 +258,7 @@ inline bool isNormalizedSignature(const char *text, EachByte &&eachByte)
         normal = normal && kind != SignatureCharClasses::Rewritten;
         open = open || c == '(';
     }
-    (void)normal; (void)open; return true;
+    return normal && (!open || p[-1] == ')');
 }
 
 inline bool isNormalizedSignature(const char *text)

@@ -265,14 +265,8 @@ void TestCommandLine::outputDestinations()
         const std::string file = args[0] == "-xml" ? args[2] : args[1];
         const ChildRun r = run(args);
         YXVERIFY(!contains(r.out, passLine));
-        if (r.exitCode == 1) {
-            // The XML logger is not part of this build yet: it is refused
-            // when the logger is created, after the options were combined.
-            YXVERIFY2(contains(r.err, "Log format XML is not supported yet"), r.err.c_str());
-        } else {
-            YXCOMPARE(r.exitCode, 0);
-            YXCOMPARE(readFile(file).substr(0, 5), std::string("<?xml"));
-        }
+        YXCOMPARE(r.exitCode, 0);
+        YXCOMPARE(readFile(file).substr(0, 5), std::string("<?xml"));
     }
 }
 

@@ -584,25 +584,16 @@ void TestCrash::reportFilesCompleteUpToCrash()
           "testSuiteFinished" },
         { "tap", "report.tap", "ok 2 - passing()", nullptr, "# tests " },
     };
-    // Formats this build of the library does not offer yet are left out.
-    std::vector<Format> offered;
-    for (const Format &f : formats) {
-        Child probe({ "passing", "-o", dir + "/probe," + f.name }, { noStackDump });
-        YXVERIFY2(probe.finish(), probe.report().c_str());
-        if (!contains(probe.err, "is not supported yet"))
-            offered.push_back(f);
-    }
-    YXVERIFY(offered.size() >= 2); // the plain ones are always there
 
     std::vector<std::string> args{ "passing", "nullDereference" };
-    for (const Format &f : offered) {
+    for (const Format &f : formats) {
         args.push_back("-o");
         args.push_back(dir + "/" + f.file + "," + f.name);
     }
     Child child(args, { noStackDump });
     YXVERIFY2(child.finish(), child.report().c_str());
     YXVERIFY2(child.termSignal == SIGSEGV, child.report().c_str());
-    for (const Format &f : offered) {
+    for (const Format &f : formats) {
         const std::string path = dir + "/" + f.file;
         const std::string text = readFile(path);
         const std::string context = path + ":\n" + text + "\n" + child.report();

@@ -171,6 +171,14 @@ void TestLoggers::charBufferGrowsAndStopsAtTheLimit()
     YXCOMPARE(YxByteArray(joined.constData()), YxByteArray("a") + text + "z");
     YXCOMPARE(YxTestPrivate::concatToBuffer(&joined, { "short" }), 5);
     YXCOMPARE(joined.constData(), "short");
+    // Text of the capacity less one fits as it is; one byte more grows.
+    YxTestCharBuffer exact;
+    const YxByteArray fill(510, 'f');
+    YXCOMPARE(YxTestPrivate::concatToBuffer(&exact, { "<", fill.constData() }), 511);
+    YXCOMPARE(exact.size(), 512);
+    YXCOMPARE(YxTestPrivate::concatToBuffer(&exact, { "<", fill.constData(), ">" }), 512);
+    YXCOMPARE(exact.size(), 1024);
+    YXCOMPARE(YxByteArray(exact.constData()), YxByteArray("<") + fill + ">");
     YxTestCharBuffer joinedBig;
     YXCOMPARE(YxTestPrivate::concatToBuffer(&joinedBig, { "head", huge.constData(), "tail" }),
               limit + 108);

@@ -63,6 +63,7 @@ private YX_SLOTS:
         YxTest::addColumn<int>("n");
         YxTest::newRow("pipe|quote'bracket]") << 1;
         YxTest::newRow("[open") << 2;
+        YxTest::newRow("#todo") << 3;
     }
     void awkwardTags()
     {

@@ -610,6 +610,11 @@ private YX_SLOTS:
         YXVERIFY(!tap.find("failsTwice()")->ok);
         YXVERIFY(!tap.find("awkwardTags(pipe|quote'bracket])")->ok);
         YXCOMPARE(tap.find("awkwardTags([open)")->directive, std::string("SKIP"));
+        // A '#' in a tag is escaped: the failing row is not read as a TODO.
+        const TapReading::Test *hashTag = tap.find("awkwardTags(\\#todo)");
+        YXVERIFY2(hashTag, run.out.c_str());
+        YXVERIFY(!hashTag->ok);
+        YXCOMPARE(hashTag->directive, std::string());
         YXCOMPARE(tap.find("expectedFailure()")->directive, std::string("TODO"));
 
         // The second failure is still reported, as comment lines after the
