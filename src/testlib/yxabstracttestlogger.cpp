@@ -37,6 +37,16 @@ bool YxAbstractTestLogger::isLoggingToStdout() const
     return stream == stdout;
 }
 
+// filterUnprintable over a known length.
+static void filterBytes(char *str, size_t length)
+{
+    for (char *end = str + length; str != end; ++str) {
+        const unsigned char c = static_cast<unsigned char>(*str);
+        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7f)
+            *str = '?';
+    }
+}
+
 void YxAbstractTestLogger::filterUnprintable(char *str) const
 {
     for (unsigned char *p = reinterpret_cast<unsigned char *>(str); *p; ++p) {
@@ -68,7 +78,21 @@ void YxAbstractTestLogger::outputOwnedString(char *text, size_t length)
 {
     YX_ASSERT(stream);
     YX_ASSERT(text && text[length] == '\0');
-    filterUnprintable(text);
+    // filterUnprintable's rule, eight bytes at a time: only a word that holds
+    // a byte below 0x20 or a DEL (each line's '\n' is one) is looked at
+    // byte by byte.
+    const unsigned long long ones = 0x0101010101010101ull;
+    const unsigned long long highs = 0x8080808080808080ull;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        unsigned long long word;
+        memcpy(&word, text + i, 8);
+        const unsigned long long del = word ^ (0x7f * ones);
+        if (!(((word - 0x20 * ones) & ~word & highs) | ((del - ones) & ~del & highs)))
+            continue;
+        filterBytes(text + i, 8);
+    }
+    filterBytes(text + i, length - i);
     fwrite(text, 1, length, stream);
     fflush(stream);
 }

@@ -261,10 +261,14 @@ void YxTapTestLogger::outputTestLine(bool ok, int number, const YxTestCharBuffer
     // A '#' in a data tag would start a directive: "fn(#todo)" reads as a
     // TODO test, a failure that consumers no longer count.
     const YxByteArray description = escapedHashes(identifier.constData());
+    // A reason over several lines (a skip, an expected failure, a blacklisted
+    // comparison) goes on in comment lines, never in lines of its own that a
+    // consumer could take for test lines.
+    const YxByteArray directiveText = commentText(directive.constData(), "  # ");
 
     YxTestCharBuffer testLine;
     YxTestPrivate::printfToBuffer(&testLine, "%s %d - %s%s\n", ok ? "ok" : "not ok", number,
-                                  description.constData(), directive.constData());
+                                  description.constData(), directiveText.constData());
     outputString(testLine.data());
     m_lastTestNumber = number;
 }

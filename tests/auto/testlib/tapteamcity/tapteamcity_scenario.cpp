@@ -75,6 +75,8 @@ private YX_SLOTS:
         yxWarning("twice");
     }
 
+    void multiLineSkip() { YXSKIP("the reason goes on\nok 99 - in a line of its own"); }
+
     void expectedFailure()
     {
         YXEXPECT_FAIL("", "known: it's broken", Continue);

@@ -611,10 +611,17 @@ private YX_SLOTS:
         YXVERIFY(!tap.find("awkwardTags(pipe|quote'bracket])")->ok);
         YXCOMPARE(tap.find("awkwardTags([open)")->directive, std::string("SKIP"));
         // A '#' in a tag is escaped: the failing row is not read as a TODO.
-        const TapReading::Test *hashTag = tap.find("awkwardTags(\\#todo)");
+        // (tapread.pl writes the backslash doubled.)
+        const TapReading::Test *hashTag = tap.find("awkwardTags(\\\\#todo)");
         YXVERIFY2(hashTag, run.out.c_str());
         YXVERIFY(!hashTag->ok);
         YXCOMPARE(hashTag->directive, std::string());
+        // The rest of a reason over several lines is a comment.
+        YXCOMPARE(tap.find("multiLineSkip()")->directive, std::string("SKIP"));
+        YXVERIFY2(run.out.find(" - multiLineSkip() # SKIP the reason goes on\n"
+                               "  # ok 99 - in a line of its own\n")
+                      != std::string::npos,
+                  run.out.c_str());
         YXCOMPARE(tap.find("expectedFailure()")->directive, std::string("TODO"));
 
         // The second failure is still reported, as comment lines after the
