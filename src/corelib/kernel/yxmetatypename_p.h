@@ -237,26 +237,24 @@ inline bool isNormalizedSignature(const char *text, EachByte &&eachByte)
 {
     bool normal = true;
     bool open = false;
-    const char *word = nullptr; // where the current word began
     const char *p = text;
-    for (;; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        const unsigned char kind = signatureCharClasses.of[c];
-        if (kind == SignatureCharClasses::Word) {
-            if (!word)
-                word = p;
-            eachByte(c);
-            continue;
-        }
-        if (word) {
+    for (;;) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (signatureCharClasses.of[c] == SignatureCharClasses::Word) {
+            // Most of a signature is words: a loop of their own.
+            const char *word = p;
+            do {
+                eachByte(c);
+                c = static_cast<unsigned char>(*++p);
+            } while (signatureCharClasses.of[c] == SignatureCharClasses::Word);
             normal = normal && !isRewrittenWord(word, size_t(p - word));
-            word = nullptr;
         }
         if (!c)
             break;
         eachByte(c);
-        normal = normal && kind != SignatureCharClasses::Rewritten;
+        normal = normal && signatureCharClasses.of[c] != SignatureCharClasses::Rewritten;
         open = open || c == '(';
+        ++p;
     }
     return normal && (!open || p[-1] == ')');
 }

@@ -587,30 +587,28 @@ private YX_SLOTS:
 
     void dataTables()
     {
-        // Plain text only so far: the other formats' baselines are still to be read.
-        CHECK_CASES({"globaldata", "", {}, Status::exited(1), {}, PlainOnly},
+        CHECK_CASES({"globaldata", "", {}, Status::exited(1)},
                     {"globaldata", "selected", {"crossed:g2:one", "globalOnly:g2", "crossed:one"},
-                     Status::exited(0), {}, PlainOnly},
-                    {"globaldata", "unknowntag", {"crossed:nope"}, Status::exited(1), {}, PlainOnly});
+                     Status::exited(0)},
+                    {"globaldata", "unknowntag", {"crossed:nope"}, Status::exited(1)});
     }
 
     void failingCompares()
     {
-        CHECK_CASES({"failingcompares", "", {}, Status::exited(26), {}, PlainOnly});
+        CHECK_CASES({"failingcompares", "", {}, Status::exited(26)});
     }
 
-    void throwsChecks() { CHECK_CASES({"throwschecks", "", {}, Status::exited(5), {}, PlainOnly}); }
+    void throwsChecks() { CHECK_CASES({"throwschecks", "", {}, Status::exited(5)}); }
 
     void benchmarks()
     {
         // Values that do not depend on the machine's speed: set by the test,
         // counted events, scripted readings.
         CHECK_CASES({"benchmarks", "eventcounter", {"-eventcounter", "-iterations", "3"},
-                     Status::exited(1), {}, PlainOnly},
-                    {"benchmarks", "ownvalue", {"ownValue"}, Status::exited(0), {}, PlainOnly},
-                    {"benchmarkprotocol", "", {}, Status::exited(0), {}, PlainOnly},
-                    {"benchmarkprotocol", "median", {"-vb", "-median", "3"}, Status::exited(0), {},
-                     PlainOnly});
+                     Status::exited(1)},
+                    {"benchmarks", "ownvalue", {"ownValue"}, Status::exited(0)},
+                    {"benchmarkprotocol", "", {}, Status::exited(0)},
+                    {"benchmarkprotocol", "median", {"-vb", "-median", "3"}, Status::exited(0)});
     }
 
     void allFormatsToFiles()

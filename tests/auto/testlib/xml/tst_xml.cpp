@@ -387,6 +387,39 @@ private YX_SLOTS:
                               "    <Incident type=\"??????\" file=\"\" line=\"0\" />\n"));
     }
 
+    // Logging stops while a row's test case is still open (its function never
+    // left, as when a fatal message ends the run mid-row): the test case is
+    // closed like any other, with its time and every message it gathered.
+    void junitOpenTestCaseAtStop()
+    {
+        const std::string path = workDir + "/openatstop.junit.xml";
+        {
+            YxJUnitTestLogger logger(path.c_str());
+            logger.startLogging();
+            logger.enterTestFunction("rows");
+            logger.enterTestData(nullptr); // the first row renames the function's test case
+            logger.addMessage(YxAbstractTestLogger::YxDebug, YxString("first row"), nullptr, 0);
+            logger.enterTestData(nullptr); // the second row opens one of its own
+            logger.addMessage(YxAbstractTestLogger::YxDebug, YxString("second row"), nullptr, 0);
+            logger.addMessage(YxAbstractTestLogger::YxWarning, YxString("careful"), nullptr, 0);
+            logger.addMessage(YxAbstractTestLogger::YxFatal, YxString("fatal mid-row"), nullptr, 0);
+            logger.stopLogging();
+        }
+        const std::string problems = xmllintProblems(path, JUNIT_SCHEMA);
+        YXVERIFY2(problems.empty(), problems.c_str());
+        YXCOMPARE(YxByteArray(xpath(path, "string(/testsuite/@tests)").c_str()), YxByteArray("2"));
+        YXCOMPARE(YxByteArray(xpath(path, "string(/testsuite/@errors)").c_str()), YxByteArray("1"));
+        YXCOMPARE(YxByteArray(xpath(path, "count(//testcase[@time])").c_str()), YxByteArray("2"));
+        YXCOMPARE(YxByteArray(xpath(path, "string(//testcase[1]/system-out)").c_str()),
+                  YxByteArray("\n      first row\n    "));
+        YXCOMPARE(YxByteArray(xpath(path, "string(//testcase[2]/error/@message)").c_str()),
+                  YxByteArray("fatal mid-row"));
+        YXCOMPARE(YxByteArray(xpath(path, "string(//testcase[2]/system-out)").c_str()),
+                  YxByteArray("\n      second row\n    "));
+        YXCOMPARE(YxByteArray(xpath(path, "string(//testcase[2]/system-err)").c_str()),
+                  YxByteArray("\n      careful\n    "));
+    }
+
     void selftestReports()
     {
         const std::vector<std::string> scenarios = selftestScenarios();

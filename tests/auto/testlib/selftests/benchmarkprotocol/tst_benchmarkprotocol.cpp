@@ -6,9 +6,8 @@
 #include <yxbenchmark.h>
 #include <yxbenchmarkmeasurement.h>
 
+#include <yxlogging.h>
 #include <yxobject.h>
-
-#include <stdio.h>
 
 #include <initializer_list>
 
@@ -68,8 +67,9 @@ private YX_SLOTS:
         YXBENCHMARK {
             ++passes;
         }
-        printf("passes: %d\n", passes);
-        fflush(stdout); // in line with the log, which writes unbuffered
+        // Through the log, so that every format shows each invocation in
+        // its place (a report written at the end cannot interleave output).
+        yxDebug("passes: %d", passes);
     }
 
     // Never above 50: the pass count stops doubling at 2^30 and the last
