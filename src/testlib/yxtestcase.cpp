@@ -104,11 +104,30 @@ bool invokeOnTestObject(const YxMetaMethod &method)
     return method.invoke(currentTestObject, Yx::DirectConnection);
 }
 
+// "name()" in one conversion: this runs for every test function.
+YxString nameWithParentheses(const char *name)
+{
+    char text[256];
+    const size_t length = strlen(name);
+    if (length + 2 >= sizeof text)
+        return YxString::fromLatin1(name) + YxString::fromLatin1("()");
+    memcpy(text, name, length);
+    memcpy(text + length, "()", 3);
+    return YxString::fromLatin1(text, yxsizetype(length + 2));
+}
+
 // Calls "<name>_data()" when the test object has it; it fills the current table.
 void invokeDataFunction(const YxMetaObject *mo, const char *name)
 {
+    // The name and the suffix cut together at the buffer's size, as a bounded
+    // format would cut them, without the cost of formatting once per function.
+    static const char suffix[] = "_data()";
     char signature[512];
-    yxsnprintf(signature, sizeof signature, "%s_data()", name);
+    const size_t nameLength = std::min(strlen(name), sizeof signature - 1);
+    const size_t suffixLength = std::min(sizeof suffix - 1, sizeof signature - 1 - nameLength);
+    memcpy(signature, name, nameLength);
+    memcpy(signature + nameLength, suffix, suffixLength);
+    signature[nameLength + suffixLength] = '\0';
     const YxMetaMethod dataMethod = methodBySignature(mo, signature);
     if (dataMethod.isValid())
         invokeOnTestObject(dataMethod);
@@ -271,8 +290,7 @@ void TestFunctionRunner::runFunction(int index, const char *tag, YxTest::WatchDo
 
     YxBenchmarkTestMethodData benchmarkData;
     YxBenchmarkTestMethodData::current = &benchmarkData;
-    YxBenchmarkGlobalData::current->context.functionName =
-            YxString::fromLatin1(name) + YxString::fromLatin1("()");
+    YxBenchmarkGlobalData::current->context.functionName = nameWithParentheses(name);
 
     YxTestTable localTable;
     // Destroyed before the table: the result state must not keep pointing at
