@@ -381,6 +381,10 @@ void YxTapTestLogger::addIncident(IncidentTypes type, const char *description, c
             return;
         }
         outputTestLine(ok, number, directive);
+        // The expected failure has turned this row's verdict; a row that
+        // follows without a row start of its own (a global row of a function
+        // without a table) must not inherit it.
+        m_firstExpectedFailure.clear();
     } else if (m_gatherOutput && !m_firstExpectedFailure.constData()[0]) {
         YxTestPrivate::printfToBuffer(&m_firstExpectedFailure, "%s", directive.constData());
     }

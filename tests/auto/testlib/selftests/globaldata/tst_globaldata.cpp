@@ -44,6 +44,16 @@ private YX_SLOTS:
         YXVERIFY(global || !global);
     }
 
+    // No table of its own: each global row is a row of this function. The
+    // expected failure of g1 belongs to g1 alone; g2 passes plainly.
+    void expectFailInOneGlobalRow()
+    {
+        YXFETCH_GLOBAL(bool, global);
+        if (global)
+            YXEXPECT_FAIL("", "expected in g1 only", Continue);
+        YXVERIFY(!global);
+    }
+
     void duplicates_data()
     {
         YxTest::addColumn<int>("n");
