@@ -35,6 +35,7 @@ DEPS = cmake/cmake \
        xmllint/libxml2-utils \
        gdb/gdb \
        prove/perl \
+       python3/python3 \
        diff/diffutils
 
 deps:

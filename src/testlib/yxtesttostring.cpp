@@ -140,12 +140,13 @@ namespace Internal {
 
 YxString formatTryTimeoutDebugMessage(const char *expression, int timeout, int actual)
 {
+    // One substitution pass: an expression such as "n%2 == 0" must not have
+    // its own "%2" taken for a marker by a later arg().
     return YxString::fromLatin1("YxTestLib: This test case check (\"%1\") failed because the "
                                 "requested timeout (%2 ms) was too short, %3 ms would have "
                                 "been sufficient this time.")
-            .arg(YxString::fromUtf8(expression ? expression : ""))
-            .arg(timeout)
-            .arg(actual);
+            .arg(YxString::fromUtf8(expression ? expression : ""), YxString::number(timeout),
+                 YxString::number(actual));
 }
 
 bool reportTryTimeout(const char *expression, int timeout, long long actual, const char *file,

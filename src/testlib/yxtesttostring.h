@@ -82,6 +82,12 @@ template <typename T> inline constexpr bool isConst<const T> = true;
 template <typename T> inline constexpr bool isFunction = !isConst<const T>;
 template <typename T> inline constexpr bool isFunction<T &> = false;
 template <typename T> inline constexpr bool isFunction<T &&> = false;
+// Pointers to types only declared (opaque handles) are printable too.
+template <typename T, typename = void> inline constexpr bool isComplete = false;
+template <typename T> inline constexpr bool isComplete<T, decltype(void(sizeof(T)))> = true;
+template <typename T, bool = __is_class(T) && isComplete<T>>
+inline constexpr bool isObjectClass = false;
+template <typename T> inline constexpr bool isObjectClass<T, true> = __is_base_of(YxObject, T);
 
 } // namespace Internal
 
@@ -166,7 +172,7 @@ inline char *toString(const T &value)
             return toString(static_cast<const char *>(value));
         else if constexpr (isFunction<P>)
             return toString(reinterpret_cast<const void *>(value));
-        else if constexpr (__is_class(P) && __is_base_of(YxObject, P))
+        else if constexpr (isObjectClass<P>)
             return toString(static_cast<const volatile YxObject *>(value));
         else
             return toString(static_cast<const volatile void *>(value));

@@ -34,7 +34,8 @@ YxList<YxByteArray> linesOf(const YxByteArray &text)
     return lines;
 }
 
-void compareLines(const YxByteArray &actual, const char *expected)
+// Unused when the build found no python3 to read the file back.
+[[maybe_unused]] void compareLines(const YxByteArray &actual, const char *expected)
 {
     const YxList<YxByteArray> lines = linesOf(actual);
     const YxList<YxByteArray> wanted = linesOf(YxByteArray(expected));

@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+#include <stdio.h>
+
 namespace {
 
 // Becomes ready when a timer event is processed, so only a check that
@@ -44,6 +46,12 @@ private YX_SLOTS:
     {
         int value = 1;
         YXTRY_COMPARE_WITH_TIMEOUT(value, 2, 60);
+    }
+    // Passes; prints the delays for tst_checks, which runs it alone.
+    void delays()
+    {
+        fprintf(stderr, "delays: mouse %d key %d\n", YxTest::defaultMouseDelay(),
+                YxTest::defaultKeyDelay());
     }
 };
 

@@ -34,11 +34,30 @@ private YX_SLOTS:
         YxTest::newRow("big") << 2147483648LL;
     }
     void appendTooWide() {}
+    void nullTag_data()
+    {
+        YxTest::addColumn<int>("value");
+        YxTest::newRow(nullptr);
+    }
+    void nullTag() {}
+    void nullFormat_data()
+    {
+        YxTest::addColumn<int>("value");
+        const char *format = nullptr;
+        YxTest::addRow(format, 1);
+    }
+    void nullFormat() {}
+    // No _data function: there is no current row to fetch from.
+    void fetchWithoutRow() { YXFETCH(int, value); (void)value; }
+    void fetchWithoutGlobalRow_data() { fetch_data(); }
+    void fetchWithoutGlobalRow() { YXFETCH_GLOBAL(int, value); (void)value; }
     // Every function's table is gone by now.
     void cleanupTestCase()
     {
         if (getenv("DATA_FIXTURE_LATE_ROW"))
             YxTest::newRow("late");
+        if (getenv("DATA_FIXTURE_LATE_COLUMN"))
+            YxTest::addColumn<int>("late");
     }
     void plain() {}
     void rowsBeforeColumns_data() { YxTest::newRow("early"); }

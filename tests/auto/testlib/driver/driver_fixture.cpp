@@ -88,6 +88,12 @@ private YX_SLOTS:
     void skippedData() { trace("skippedData"); }
     void columnsOnly_data() { YxTestTable::currentTestTable()->addColumn(YxMetaType::Int, "c"); }
     void columnsOnly() { trace("columnsOnly"); }
+    // With rows, the exception leaves while one of them is current.
+    void throwing_data()
+    {
+        if (env("FIXTURE_THROW_IN_ROW"))
+            addRows("t", { "doomed row with a tag long enough to be seen if its memory is reused" });
+    }
     void throwing()
     {
         trace("throwing");

@@ -14,6 +14,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 template <>
 char *YxTest::toString<std::string>(const std::string &text)
@@ -61,6 +62,7 @@ private YX_SLOTS:
     void caughtTexts();
     void retryProcessesEvents();
     void failingChecks();
+    void defaultDelays();
 };
 
 void TestChecks::halfPrecisionText()
@@ -119,6 +121,11 @@ void TestChecks::caughtTexts()
               YxString("YxTestLib: This test case check (\"ready()\") failed because the requested "
                        "timeout (100 ms) was too short, 250 ms would have been sufficient this "
                        "time."));
+    // Markers inside the expression are text, not places for the numbers.
+    YXCOMPARE(YxTest::Internal::formatTryTimeoutDebugMessage("n%2 == %1", 100, 250),
+              YxString("YxTestLib: This test case check (\"n%2 == %1\") failed because the "
+                       "requested timeout (100 ms) was too short, 250 ms would have been "
+                       "sufficient this time."));
 }
 
 void TestChecks::retryProcessesEvents()
@@ -159,6 +166,38 @@ void TestChecks::failingChecks()
     YXVERIFY(at != std::string::npos);
     const int sufficient = atoi(r.out.c_str() + at + 15);
     YXVERIFY2(sufficient >= 140 && sufficient <= 250, r.out.c_str());
+}
+
+void TestChecks::defaultDelays()
+{
+    using Strings = std::vector<std::string>;
+    const struct {
+        Strings args;
+        Strings env;
+        const char *expected;
+    } cases[] = {
+        { {}, {}, "delays: mouse 0 key 0\n" },
+        { {}, { "YXTEST_EVENT_DELAY=20" }, "delays: mouse 20 key 20\n" },
+        // A specific variable wins over the general one; an empty one does not count.
+        { {}, { "YXTEST_EVENT_DELAY=20", "YXTEST_MOUSEEVENT_DELAY=7", "YXTEST_KEYEVENT_DELAY=" },
+          "delays: mouse 7 key 20\n" },
+        { {}, { "YXTEST_KEYEVENT_DELAY=4" }, "delays: mouse 0 key 4\n" },
+        // Options win over the environment.
+        { { "-mousedelay", "5" }, { "YXTEST_EVENT_DELAY=20", "YXTEST_MOUSEEVENT_DELAY=7" },
+          "delays: mouse 5 key 20\n" },
+        { { "-eventdelay", "9" }, { "YXTEST_EVENT_DELAY=20" }, "delays: mouse 9 key 9\n" },
+    };
+    for (const auto &c : cases) {
+        Strings args = c.args;
+        args.push_back("delays");
+        // Whatever the environment of this test says, the child starts clean.
+        Strings env = { "YXTEST_EVENT_DELAY=", "YXTEST_MOUSEEVENT_DELAY=",
+                        "YXTEST_KEYEVENT_DELAY=" };
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        const ChildRun r = runChild(FIXTURE, args, env);
+        YXCOMPARE(r.exitCode, 0);
+        YXVERIFY2(contains(r.err, c.expected), (std::string(c.expected) + r.err).c_str());
+    }
 }
 
 YXTEST_MAIN(TestChecks)

@@ -161,6 +161,15 @@ void TestDriver::exceptionEscapes()
     YXVERIFY2(contains(r.out, "Caught unhandled exception"), r.out.c_str());
     YXVERIFY2(contains(r.out, "Totals:"), r.out.c_str());
     YXCOMPARE(trace(r.err), "initTestCase_data\ninitTestCase\ninit\nthrowing\n");
+
+    // Thrown while a row is current: the row's table goes with the unwinding,
+    // and the report after it must not reach into it.
+    const ChildRun inRow = run({ "throwing" }, { "FIXTURE_THROW=1", "FIXTURE_THROW_IN_ROW=1",
+                                                 "YXTEST_DISABLE_STACK_DUMP=1" });
+    YXCOMPARE(inRow.signal, SIGABRT);
+    YXVERIFY2(contains(inRow.out, "FAIL!  : DriverFixture::throwing() Caught unhandled exception"),
+              inRow.out.c_str());
+    YXVERIFY2(contains(inRow.out, "Totals: 1 passed, 1 failed"), inRow.out.c_str());
 }
 
 void TestDriver::argumentList()

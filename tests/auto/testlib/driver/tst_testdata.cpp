@@ -169,6 +169,16 @@ void TestTestData::misuse()
         // A table without columns, in a _data slot and in the function body.
         { "rowsBeforeColumns", "Must add columns before attempting to add rows." },
         { "newRowInBody", "Must add columns before attempting to add rows." },
+        // The operation that was misused is named with the text.
+        { "nullTag", "ASSERT failure in YxTest::newRow(): \"Data tag cannot be null\"" },
+        { "nullFormat", "ASSERT failure in YxTest::addRow(): \"Format string cannot be null\"" },
+        { "plain",
+          "ASSERT failure in YxTest::addColumn(): \"Cannot add testdata outside of a _data slot.\"",
+          { "DATA_FIXTURE_LATE_COLUMN=1" } },
+        { "fetchWithoutRow", "ASSERT failure in YxTest::fetchData(): \"Test data requested, but "
+                             "no testdata available.\"" },
+        { "fetchWithoutGlobalRow", "ASSERT failure in YxTest::fetchData(): \"Test data "
+                                   "requested, but no testdata available.\"" },
     };
     for (const auto &c : cases) {
         // The aborts need no stack traces.

@@ -16,6 +16,8 @@ namespace {
 
 enum Colour { Red = 3, Blue = -2 };
 
+struct Opaque; // only declared, as the handles of C libraries are
+
 // Takes over a new[] text.
 std::string taken(char *text)
 {
@@ -104,6 +106,9 @@ void TestToString::pointersAndObjects()
     yxsnprintf(address, sizeof address, "%p", static_cast<void *>(&object));
     YXCOMPARE(taken(toString(static_cast<const void *>(&object))), std::string(address));
     YXCOMPARE(taken(toString(&object)), "YxObject/" + std::string(address));
+    Opaque *const handle = reinterpret_cast<Opaque *>(&object);
+    YXCOMPARE(taken(toString(handle)), std::string(address));
+    YXCOMPARE(handle, reinterpret_cast<Opaque *>(&object));
     object.setObjectName(YxString::fromLatin1("named"));
     YXCOMPARE(taken(toString(&object)), std::string("YxObject/\"named\""));
     YXCOMPARE(taken(toString(static_cast<YxObject *>(nullptr))), std::string("<null>"));
