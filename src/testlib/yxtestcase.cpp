@@ -485,7 +485,10 @@ void TestFunctionRunner::runRow(int index)
             double total = 0;
             for (const YxList<YxBenchmarkResult> &run : runs)
                 total += firstValue(run);
-            minimumTotalReached = total >= double(global->minimumTotal);
+            // A run that measured nothing cannot bring the total closer:
+            // repeating would never end.
+            const bool totalCannotGrow = !runs.empty() && firstValue(runs.back()) <= 0;
+            minimumTotalReached = total >= double(global->minimumTotal) || totalCannotGrow;
         }
 
         ++runIndex;

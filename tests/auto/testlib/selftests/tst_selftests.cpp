@@ -607,6 +607,10 @@ private YX_SLOTS:
         CHECK_CASES({"benchmarks", "eventcounter", {"-eventcounter", "-iterations", "3"},
                      Status::exited(1)},
                     {"benchmarks", "ownvalue", {"ownValue"}, Status::exited(0)},
+                    // A minimum total that runs measuring nothing never reach.
+                    {"benchmarks", "minimumtotal",
+                     {"-eventcounter", "-iterations", "3", "-minimumtotal", "10", "noEvents"},
+                     Status::exited(0)},
                     {"benchmarkprotocol", "", {}, Status::exited(0)},
                     {"benchmarkprotocol", "median", {"-vb", "-median", "3"}, Status::exited(0)});
     }
