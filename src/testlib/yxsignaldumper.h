@@ -1,7 +1,10 @@
 // yxsignaldumper.h - tracing of signal emissions and slot calls (-vs).
 //
-// Only the switch and the start/end hooks exist so far; the tracer itself
-// is not written yet, so enabling it has no visible effect.
+// While a run is traced, every signal emitted by any object of the process
+// and every slot call it causes is logged as an Info message, one line each,
+// indented by how deeply emissions nest on the emitting thread:
+//     Signal: Counter(c 55d0c5a3b2c0) valueChanged (int(5))
+//         Slot: Display(55d0c5a3b4e0) show(int)
 #ifndef YXSIGNALDUMPER_H
 #define YXSIGNALDUMPER_H
 
@@ -9,9 +12,12 @@
 
 namespace YxTest {
 
+// Set from the command line, before the run starts.
 YX_TEST_EXPORT void setSignalDumpEnabled(bool enabled);
 bool signalDumpEnabled();
+// Installs the tracer into YxCore's signal-spy hook when tracing is enabled.
 void startSignalDump();
+// Removes the tracer (whether or not it was installed).
 void endSignalDump();
 
 } // namespace YxTest
