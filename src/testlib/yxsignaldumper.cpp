@@ -151,17 +151,25 @@ bool signalDumpEnabled()
     return dumpEnabled;
 }
 
+// Whether our callbacks are the installed ones: ending twice (after the run,
+// and again when an exception skipped that) must not remove somebody else's.
+static bool dumpInstalled = false;
+
 void startSignalDump()
 {
     if (!dumpEnabled)
         return;
     YxSignalSpyCallbackSet callbacks = {signalBegin, slotBegin, signalEnd, nullptr};
     yx_register_signal_spy_callbacks(&callbacks);
+    dumpInstalled = true;
 }
 
 void endSignalDump()
 {
+    if (!dumpInstalled)
+        return;
     yx_register_signal_spy_callbacks(nullptr);
+    dumpInstalled = false;
 }
 
 } // namespace YxTest

@@ -680,6 +680,8 @@ int yxRun()
 void yxCleanup()
 {
     currentTestObject = nullptr;
+    // An exception that left the run skipped the tracer's own end.
+    YxTest::endSignalDump();
     YxTestLog::stopLogging();
     YxTestTable::clearGlobalTestTable();
     delete YxBenchmarkGlobalData::current;

@@ -19,7 +19,9 @@ extern YX_TEST_EXPORT unsigned int checkReportMask;
 
 inline bool checkNeedsLibrary(bool passed) noexcept
 {
-    return !passed || YX_UNLIKELY(checkReportMask != 0);
+    // Relaxed: the word may be changed from another thread (a failure from a
+    // worker); on every target this is the plain load it looks like.
+    return !passed || YX_UNLIKELY(__atomic_load_n(&checkReportMask, __ATOMIC_RELAXED) != 0);
 }
 
 // A non-owning reference to something that produces a value's text on

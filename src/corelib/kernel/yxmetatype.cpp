@@ -15,12 +15,15 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
 struct TypeEntry
 {
-    const YxMetaTypeInterface *iface = nullptr;
+    // Set last, with release: an id whose iface is visible is fully set up,
+    // even to a reader that probes ids it was never handed.
+    std::atomic<const YxMetaTypeInterface *> iface{nullptr};
     std::atomic<const char *> name{nullptr}; // owned, never freed: readers hold no lock
     std::atomic<YxMetaType::DebugStreamFunction> debug{nullptr};
 };
@@ -104,7 +107,7 @@ public:
     const TypeEntry *entry(int id) const noexcept
     {
         if (id > 0 && id <= YxMetaType::LastBuiltinType)
-            return builtinEntries[id].iface ? &builtinEntries[id] : nullptr;
+            return builtinEntries[id].iface.load(std::memory_order_relaxed) ? &builtinEntries[id] : nullptr;
         if (id < YxMetaType::User)
             return nullptr;
         const int n = id - YxMetaType::User;
@@ -114,7 +117,7 @@ public:
         if (!chunk)
             return nullptr;
         const TypeEntry *e = &chunk[n % ChunkSize];
-        return e->iface ? e : nullptr;
+        return e->iface.load(std::memory_order_acquire) ? e : nullptr;
     }
     TypeEntry *mutableEntry(int id) noexcept { return const_cast<TypeEntry *>(entry(id)); }
 
@@ -149,8 +152,12 @@ public:
                 // Known under its spelled name: the given name becomes the
                 // one it is shown by.
                 names.emplace(given, sp->second);
-                if (sp->second >= YxMetaType::User)
-                    mutableEntry(sp->second)->name.store(yxstrdup(given.c_str()), std::memory_order_release);
+                if (sp->second >= YxMetaType::User) {
+                    // The old name may still be in a reader's hands: keep it.
+                    const char *old = mutableEntry(sp->second)->name.exchange(yxstrdup(given.c_str()),
+                                                                              std::memory_order_acq_rel);
+                    retiredNames.push_back(old);
+                }
                 return sp->second;
             }
         }
@@ -166,9 +173,7 @@ public:
         }
         TypeEntry &e = chunk[n % ChunkSize];
         e.name.store(yxstrdup(primary.c_str()), std::memory_order_relaxed);
-        // Publishing iface makes the entry visible to lock-free readers.
-        std::atomic_thread_fence(std::memory_order_release);
-        e.iface = iface;
+        e.iface.store(iface, std::memory_order_release);
         const int id = YxMetaType::User + n;
         names.emplace(primary, id);
         if (!spelled.empty())
@@ -187,11 +192,11 @@ private:
     Registry()
     {
         for (const Builtin &b : builtins) {
-            builtinEntries[b.id].iface = &b.iface;
+            builtinEntries[b.id].iface.store(&b.iface, std::memory_order_relaxed);
             builtinEntries[b.id].name.store(b.iface.name, std::memory_order_relaxed);
             names.emplace(b.iface.name, b.id);
         }
-        builtinEntries[YxMetaType::Void].iface = &voidInterface;
+        builtinEntries[YxMetaType::Void].iface.store(&voidInterface, std::memory_order_relaxed);
         builtinEntries[YxMetaType::Void].name.store("void", std::memory_order_relaxed);
         names.emplace("void", int(YxMetaType::Void));
         for (const auto &a : builtinAliases)
@@ -234,6 +239,7 @@ private:
     std::mutex mutex;
     std::unordered_map<std::string, int> names;
     int nextUser = 0;
+    std::vector<const char *> retiredNames; // superseded by a later registration's name
     TypeEntry builtinEntries[YxMetaType::LastBuiltinType + 1];
     std::atomic<TypeEntry *> chunks[ChunkCount] = {};
 };
@@ -243,7 +249,7 @@ private:
 YxMetaType::YxMetaType(int typeId) : m_id(typeId), m_iface(nullptr)
 {
     if (const TypeEntry *e = Registry::instance().entry(typeId))
-        m_iface = e->iface;
+        m_iface = e->iface.load(std::memory_order_acquire);
     else
         m_id = UnknownType;
 }

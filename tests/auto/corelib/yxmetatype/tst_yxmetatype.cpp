@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace geometry {
@@ -50,6 +52,7 @@ private YX_SLOTS:
     void constructAndDestroy();
     void equality();
     void concurrentRegistration();
+    void probingWhileRegistering();
 };
 
 void TestYxMetaType::builtinIdsAndNames()
@@ -245,6 +248,45 @@ void TestYxMetaType::concurrentRegistration()
     YXVERIFY(first >= YxMetaType::User);
     for (auto &id : ids)
         YXCOMPARE(id.load(), first);
+}
+
+template <int N> struct Probed
+{
+    char bytes[N + 1];
+};
+
+template <int... Ns> static void registerProbed(std::integer_sequence<int, Ns...>)
+{
+    (yxMetaTypeId<Probed<Ns>>(), ...);
+}
+
+void TestYxMetaType::probingWhileRegistering()
+{
+    // A reader may ask about ids nobody handed it (a scan, a stale id): an
+    // id that answers as registered must already be complete.
+    constexpr int count = 64;
+    const int base = yxMetaTypeId<Probed<-1>>();
+    std::atomic<bool> done{false};
+    std::atomic<int> incomplete{0};
+    std::atomic<int> seen{0};
+    std::thread prober([&] {
+        while (!done.load()) {
+            for (int id = base + 1; id <= base + count; ++id) {
+                if (!YxMetaType::isRegistered(id))
+                    continue;
+                const YxMetaType t(id);
+                const int n = id - base - 1; // Probed<n> has n + 1 bytes
+                if (!t.name() || std::strncmp(t.name(), "Probed<", 7) != 0 || t.sizeOf() != n + 1)
+                    ++incomplete;
+                ++seen;
+            }
+        }
+    });
+    registerProbed(std::make_integer_sequence<int, count>{});
+    done = true;
+    prober.join();
+    YXCOMPARE(incomplete.load(), 0);
+    YXCOMPARE(YxMetaType(base + count).sizeOf(), yxsizetype(count));
 }
 
 YXTEST_APPLESS_MAIN(TestYxMetaType)
