@@ -126,11 +126,11 @@ std::string formatDouble(double v, char format, int precision)
         return v < 0 ? std::string("-") + text : std::string(text);
     }
     CLocaleScope scope;
-    const char spec[] = {'%', '.', '*', format, '\0'};
+    const char conversion[] = {'%', '.', '*', format, '\0'};
     auto print = [&](int prec) {
-        const int len = std::snprintf(nullptr, 0, spec, prec, v);
+        const int len = std::snprintf(nullptr, 0, conversion, prec, v);
         std::string out(size_t(len > 0 ? len : 0), '\0');
-        std::snprintf(&out[0], out.size() + 1, spec, prec, v);
+        std::snprintf(&out[0], out.size() + 1, conversion, prec, v);
         return out;
     };
     if (precision >= 0)
