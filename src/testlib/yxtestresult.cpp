@@ -10,6 +10,7 @@
 #include <yxstring.h>
 #include <yxthread.h>
 
+#include <atomic>
 #include <exception>
 #include <mutex>
 
@@ -29,9 +30,20 @@ const char *currentAppName = nullptr;
 const char *currentTestFunction = nullptr;
 YxTestData *currentTestData = nullptr;
 YxTestData *currentGlobalTestData = nullptr;
-bool failed = false;
+// failed and blacklistCurrentTest are also touched by failures that other
+// threads report (a warning turned into a failure, a fatal message).
+std::atomic<bool> failed{false};
 bool skipCurrentTest = false;
-bool blacklistCurrentTest = false;
+std::atomic<bool> blacklistCurrentTest{false};
+
+// The thread that runs the test functions; 0 until a run starts.
+std::atomic<yxuintptr> testThreadId{0};
+
+bool onTestThread()
+{
+    const yxuintptr id = testThreadId.load(std::memory_order_relaxed);
+    return id == 0 || id == YxThread::currentThreadId();
+}
 
 int expectFailMode = 0; // 0: nothing pending, else a YxTest::TestFailMode
 const char *expectFailComment = nullptr;
@@ -262,6 +274,7 @@ void formatComparisonFailure(char *buf, size_t size, const char *message,
 
 void YxTestResult::reset()
 {
+    testThreadId.store(YxThread::currentThreadId(), std::memory_order_relaxed);
     ::currentTestData = nullptr;
     ::currentGlobalTestData = nullptr;
     ::currentTestFunction = nullptr;
@@ -295,6 +308,7 @@ const char *YxTestResult::currentAppName()
 void YxTestResult::setCurrentTestFunction(const char *func)
 {
     ::currentTestFunction = func;
+    testThreadId.store(YxThread::currentThreadId(), std::memory_order_relaxed);
     updateFailedFlag(false);
     if (func)
         YxTestLog::enterTestFunction(func);
@@ -599,7 +613,11 @@ bool YxTestResult::expectFail(const char *dataIndex, const char *comment,
 
 void YxTestResult::addFailure(const char *message, const char *file, int line)
 {
-    clearExpectFail();
+    // A pending YXEXPECT_FAIL belongs to the test thread's next check: a
+    // failure reported by another thread must not consume (or free) it
+    // under the test thread's feet.
+    if (onTestThread())
+        clearExpectFail();
     wakeTestEventLoop();
     if (blacklistCurrentTest)
         YxTestLog::addBFail(message, file, line);

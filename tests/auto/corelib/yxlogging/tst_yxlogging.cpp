@@ -5,6 +5,7 @@
 // test program re-executes itself with YXTST_LOGGING_CHILD naming a scenario,
 // and a static initializer runs that scenario before main() and exits.
 #include <yxtest.h>
+#include <yxtestchildprocess.h>
 
 #include <yxbytearray.h>
 #include <yxlatin1string.h>
@@ -14,7 +15,6 @@
 #include <yxstringview.h>
 
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +25,6 @@
 #include <vector>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -170,42 +169,17 @@ struct ChildResult
 // ("NAME=value"), collecting its standard error.
 ChildResult runChild(const char *scenario, const std::vector<std::string> &env = {})
 {
+    YxTestChildOptions options;
+    options.argv0 = "tst_yxlogging";
+    options.env = env;
+    options.env.insert(options.env.begin(), std::string("YXTST_LOGGING_CHILD=") + scenario);
+    const YxTestChildResult run = yxRunChild("/proc/self/exe", {}, options);
     ChildResult result;
-    int fds[2];
-    if (pipe(fds) != 0)
-        return result;
-    const pid_t pid = fork();
-    if (pid < 0)
-        return result;
-    if (pid == 0) {
-        dup2(fds[1], 2);
-        close(fds[0]);
-        close(fds[1]);
-        setenv("YXTST_LOGGING_CHILD", scenario, 1);
-        for (const std::string &entry : env) {
-            const size_t eq = entry.find('=');
-            setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
-        }
-        execl("/proc/self/exe", "tst_yxlogging", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n > 0)
-            result.err.append(buf, size_t(n));
-        else if (n == 0 || errno != EINTR)
-            break;
-    }
-    close(fds[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    result.started = true;
-    result.signaled = WIFSIGNALED(status);
-    result.signal = result.signaled ? WTERMSIG(status) : 0;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.started = run.problem.empty();
+    result.signaled = run.signal != 0;
+    result.signal = run.signal;
+    result.exitCode = run.exitCode;
+    result.err = run.err;
     return result;
 }
 

@@ -1,6 +1,6 @@
 // Behaviour of the command line every test program accepts, seen from the
 // outside: messages, exit codes, listings, loggers and function selection.
-#include "childrunner.h"
+#include <yxtestchildprocess.h>
 
 #include <yxtest.h>
 
@@ -25,9 +25,11 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-ChildRun run(const Args &args, const std::vector<std::string> &env = {})
+YxTestChildResult run(const Args &args, const std::vector<std::string> &env = {})
 {
-    return runChild(FIXTURE, args, env);
+    YxTestChildOptions options;
+    options.env = env;
+    return yxRunChild(FIXTURE, args, options);
 }
 
 std::string readFile(const std::string &path)
@@ -127,7 +129,7 @@ void TestCommandLine::help()
             + optionsText + "\n -help               : This help\n";
     for (const char *option : { "-help", "--help", "/?" }) {
         // Options before the help are applied, the ones after it never seen.
-        const ChildRun r = run({ "-v2", option, "-bogus" });
+        const YxTestChildResult r = run({ "-v2", option, "-bogus" });
         YXCOMPARE(r.exitCode, 0);
         YXCOMPARE(r.out, expected);
         YXCOMPARE(r.err, std::string());
@@ -136,7 +138,7 @@ void TestCommandLine::help()
 
 void TestCommandLine::unknownOption()
 {
-    const ChildRun r = run({ "pass1", "-bogus", "-help" });
+    const YxTestChildResult r = run({ "pass1", "-bogus", "-help" });
     YXCOMPARE(r.exitCode, 1);
     YXCOMPARE(r.err, "Unknown option: '-bogus'\n\n" + optionsText + "\n -help      : This help\n");
     YXCOMPARE(r.out, std::string());
@@ -162,7 +164,7 @@ void TestCommandLine::missingParameters()
         { "-median", "-median needs an extra parameter to indicate the number of median iterations\n" },
     };
     for (const auto &c : cases) {
-        const ChildRun r = run({ "pass1", c.option });
+        const YxTestChildResult r = run({ "pass1", c.option });
         YXCOMPARE(r.exitCode, 1);
         YXCOMPARE(r.err, std::string(c.message));
         YXCOMPARE(r.out, std::string());
@@ -188,7 +190,7 @@ void TestCommandLine::numericParameters()
     for (const auto &c : cases) {
         Args args = c.args;
         args.push_back("pass1");
-        const ChildRun r = run(args);
+        const YxTestChildResult r = run(args);
         if (c.rejected) {
             YXCOMPARE(r.exitCode, 1);
             YXCOMPARE(r.err, "Invalid numeric parameter: '" + std::string(c.rejected) + "'\n");
@@ -215,7 +217,7 @@ void TestCommandLine::outputFormatErrors()
         { { "-o", "" }, "-o needs an extra parameter specifying the filename and optional format\n" },
     };
     for (const auto &c : cases) {
-        const ChildRun r = run(c.args);
+        const YxTestChildResult r = run(c.args);
         YXCOMPARE(r.exitCode, 1);
         YXCOMPARE(r.err, c.err);
         YXVERIFY(traces(r.err).empty());
@@ -225,7 +227,7 @@ void TestCommandLine::outputFormatErrors()
     const std::string warning = "WARNING: xunitxml is deprecated. Please use junitxml.\n";
     for (const Args &args : { Args{ "-xunitxml", "pass1" },
                               Args{ "-o", path("x.xml") + ",xunitxml", "pass1" } }) {
-        const ChildRun r = run(args);
+        const YxTestChildResult r = run(args);
         YXCOMPARE(r.err.substr(0, warning.size()), warning);
     }
 }
@@ -236,7 +238,7 @@ void TestCommandLine::outputDestinations()
 
     // Old style: the file gets the plain text, standard output nothing.
     {
-        const ChildRun r = run({ "-o", path("old.txt"), "pass1" });
+        const YxTestChildResult r = run({ "-o", path("old.txt"), "pass1" });
         YXCOMPARE(r.exitCode, 0);
         YXCOMPARE(r.out, std::string());
         YXVERIFY(contains(readFile(path("old.txt")), passLine));
@@ -244,7 +246,7 @@ void TestCommandLine::outputDestinations()
     // New style, twice: two loggers, each into its file; a format option
     // given as well is ignored.
     {
-        const ChildRun r = run({ "-o", path("one.txt") + ",txt", "-xml", "-o",
+        const YxTestChildResult r = run({ "-o", path("one.txt") + ",txt", "-xml", "-o",
                                  path("two.txt") + ",txt", "pass1" });
         YXCOMPARE(r.exitCode, 0);
         YXCOMPARE(r.out, std::string());
@@ -253,7 +255,8 @@ void TestCommandLine::outputDestinations()
     }
     // "-" is standard output, for one logger next to a file logger.
     {
-        const ChildRun r = run({ "-o", "-,txt", "-o", path("three.txt") + ",txt", "pass1" });
+        const YxTestChildResult r =
+                run({ "-o", "-,txt", "-o", path("three.txt") + ",txt", "pass1" });
         YXCOMPARE(r.exitCode, 0);
         YXVERIFY(contains(r.out, passLine));
         YXVERIFY(contains(readFile(path("three.txt")), passLine));
@@ -263,7 +266,7 @@ void TestCommandLine::outputDestinations()
     for (const Args &args : { Args{ "-xml", "-o", path("x1.xml"), "pass1" },
                               Args{ "-o", path("x2.xml"), "-xml", "pass1" } }) {
         const std::string file = args[0] == "-xml" ? args[2] : args[1];
-        const ChildRun r = run(args);
+        const YxTestChildResult r = run(args);
         YXVERIFY(!contains(r.out, passLine));
         YXCOMPARE(r.exitCode, 0);
         YXCOMPARE(readFile(file).substr(0, 5), std::string("<?xml"));
@@ -274,7 +277,7 @@ void TestCommandLine::unwritableLogFile()
 {
     const std::string file = path("missing-dir/log.txt");
     for (const Args &args : { Args{ "-o", file, "pass1" }, Args{ "-o", file + ",txt", "pass1" } }) {
-        const ChildRun r = run(args);
+        const YxTestChildResult r = run(args);
         YXCOMPARE(r.exitCode, 1);
         YXCOMPARE(r.err, "Unable to open file for logging: " + file + "\n");
         YXCOMPARE(r.out, std::string());
@@ -285,7 +288,7 @@ void TestCommandLine::functionsListing()
 {
     // Only private, parameterless void slots that are neither _data nor the
     // init/cleanup slots are test functions.
-    const ChildRun r = run({ "-functions", "-bogus" });
+    const YxTestChildResult r = run({ "-functions", "-bogus" });
     YXCOMPARE(r.exitCode, 0);
     YXCOMPARE(r.out, std::string("pass1()\npass2()\nfailing()\nwithData()\nnoRows()\n"));
     YXCOMPARE(r.err, std::string());
@@ -309,7 +312,7 @@ void TestCommandLine::functionSelection()
         { { "noRows" }, "initTestCase\nnoRows\ncleanupTestCase\n" },
     };
     for (const auto &c : cases) {
-        const ChildRun r = run(c.args);
+        const YxTestChildResult r = run(c.args);
         YXCOMPARE(joined(traces(r.err)), std::string(c.trace));
         YXCOMPARE(r.exitCode, contains(c.trace, "failing") ? 1 : 0);
     }
@@ -319,7 +322,7 @@ void TestCommandLine::unknownFunctions()
 {
     // With possible matches, the preamble completes the message line.
     {
-        const ChildRun r = run({ "PASS" });
+        const YxTestChildResult r = run({ "PASS" });
         YXCOMPARE(r.exitCode, 1);
         YXCOMPARE(r.err, "Unknown test function: 'PASS'. Possible matches:\npass1()\npass2()\n"
                                  + unknownFunctionEpilogue());
@@ -330,13 +333,13 @@ void TestCommandLine::unknownFunctions()
     for (const char *name : { "zzz", "publicSlot", "withArgument", "returnsValue", "helper",
                               "withData_data", "init", "cleanupTestCase", "pass1::x:a" }) {
         const std::string shown = strcmp(name, "pass1::x:a") == 0 ? "pass1::x" : name;
-        const ChildRun r = run({ name });
+        const YxTestChildResult r = run({ name });
         YXCOMPARE(r.exitCode, 1);
         YXCOMPARE(r.err, "Unknown test function: '" + shown + "'.\n" + unknownFunctionEpilogue());
     }
     // The others still run; the unresolved one is a failure.
     {
-        const ChildRun r = run({ "zzz", "pass2" });
+        const YxTestChildResult r = run({ "zzz", "pass2" });
         YXCOMPARE(r.exitCode, 1);
         YXCOMPARE(joined(traces(r.err)), std::string("initTestCase\npass2\ncleanupTestCase\n"));
         YXVERIFY(contains(r.out, "PASS   : CmdFixture::pass2()"));
@@ -362,8 +365,9 @@ void TestCommandLine::unknownDataTags()
           "Unknown testdata for function pass1(): 'zz'\nAvailable global data tags:\n\tg1\n\tg2\n" },
     };
     for (const auto &c : cases) {
-        const ChildRun r = run(c.args, c.global ? std::vector<std::string>{ "FIXTURE_GLOBAL=1" }
-                                                : std::vector<std::string>{});
+        const YxTestChildResult r =
+                run(c.args, c.global ? std::vector<std::string>{ "FIXTURE_GLOBAL=1" }
+                                     : std::vector<std::string>{});
         YXCOMPARE(r.exitCode, 1);
         std::string err;
         for (const std::string &line : traces(r.err))
@@ -381,7 +385,7 @@ void TestCommandLine::unknownDataTags()
 void TestCommandLine::dataTagsListing()
 {
     {
-        const ChildRun r = run({ "-datatags" });
+        const YxTestChildResult r = run({ "-datatags" });
         YXCOMPARE(r.exitCode, 0);
         YXCOMPARE(r.out, std::string("CmdFixture pass1\nCmdFixture pass2\nCmdFixture failing\n"
                                      "CmdFixture withData a\nCmdFixture withData b\n"
@@ -391,7 +395,8 @@ void TestCommandLine::dataTagsListing()
     {
         // A logger made by -o before the listing is never started.
         const std::string file = path("never.txt");
-        const ChildRun r = run({ "-o", file + ",txt", "-datatags" }, { "FIXTURE_GLOBAL=1" });
+        const YxTestChildResult r =
+                run({ "-o", file + ",txt", "-datatags" }, { "FIXTURE_GLOBAL=1" });
         YXCOMPARE(r.exitCode, 0);
         YXCOMPARE(r.out, std::string("CmdFixture pass1 __global__ g1\nCmdFixture pass1 __global__ g2\n"
                                      "CmdFixture pass2 __global__ g1\nCmdFixture pass2 __global__ g2\n"
@@ -412,7 +417,7 @@ void TestCommandLine::failureCountCap()
 {
     for (const int count : { 3, 127, 128, 200 }) {
         const Args args(size_t(count), "failing");
-        const ChildRun r = run(args);
+        const YxTestChildResult r = run(args);
         YXCOMPARE(r.exitCode, count > 127 ? 127 : count);
     }
 }

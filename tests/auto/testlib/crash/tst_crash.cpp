@@ -2,36 +2,23 @@
 // child process, and its standard error, exit status, terminating signal and
 // report files are what a user of a crashing or hanging test would see.
 #include <yxtest.h>
+#include <yxtestchildprocess.h>
 
 #include <yxobject.h>
 
 #include <string>
 #include <vector>
 
-#include <errno.h>
 #include <dirent.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
-extern char **environ;
-
 namespace {
-
-long long nowMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
-}
 
 bool contains(const std::string &text, const std::string &part)
 {
@@ -60,163 +47,46 @@ std::string readFile(const std::string &path)
     return text;
 }
 
+// Core files allowed as far as the hard limit lets us, so that switching
+// them off can be seen. Runs in the child, before exec.
+void allowCoreFiles()
+{
+    struct rlimit core;
+    if (getrlimit(RLIMIT_CORE, &core) == 0 && core.rlim_max != 0) {
+        core.rlim_cur = core.rlim_max == RLIM_INFINITY ? 1 << 20 : core.rlim_max;
+        setrlimit(RLIMIT_CORE, &core);
+    }
+}
+
+// env entries are "NAME=value"; every YXTEST_ variable and PATH of our own
+// environment are dropped first so that only the scenario's count.
+YxTestChildOptions fixtureOptions(const std::vector<std::string> &env)
+{
+    YxTestChildOptions options;
+    options.unsetPrefixes = { "YXTEST_", "PATH=" };
+    options.env = { "PATH=/nonexistent" }; // unless env gives one
+    options.env.insert(options.env.end(), env.begin(), env.end());
+    options.timeoutMs = 20000;
+    options.inChild = allowCoreFiles;
+    return options;
+}
+
 // One run of the fixture that the test can talk to while it runs: wait for
 // some output, send it signals, then collect the rest and its end.
-class Child
+class Child : public YxTestChildProcess
 {
 public:
-    // env entries are "NAME=value"; every YXTEST_ variable and PATH of our
-    // own environment are dropped first so that only the scenario's count.
     Child(const std::vector<std::string> &args, const std::vector<std::string> &env)
+        : YxTestChildProcess(FIXTURE, args, fixtureOptions(env))
     {
-        std::vector<std::string> environment;
-        for (char **e = environ; *e; ++e) {
-            if (strncmp(*e, "YXTEST_", 7) != 0 && strncmp(*e, "PATH=", 5) != 0)
-                environment.push_back(*e);
-        }
-        bool pathGiven = false;
-        for (const std::string &entry : env) {
-            environment.push_back(entry);
-            pathGiven = pathGiven || entry.compare(0, 5, "PATH=") == 0;
-        }
-        if (!pathGiven)
-            environment.push_back("PATH=/nonexistent");
-        // Core files allowed as far as the hard limit lets us, so that
-        // switching them off can be seen.
-        struct rlimit core;
-        const bool coreKnown = getrlimit(RLIMIT_CORE, &core) == 0;
-
-        int outPipe[2], errPipe[2];
-        if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
-            return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(outPipe[1], 1);
-            dup2(errPipe[1], 2);
-            close(outPipe[0]);
-            close(outPipe[1]);
-            close(errPipe[0]);
-            close(errPipe[1]);
-            if (coreKnown && core.rlim_max != 0) {
-                core.rlim_cur = core.rlim_max == RLIM_INFINITY ? 1 << 20 : core.rlim_max;
-                setrlimit(RLIMIT_CORE, &core);
-            }
-            std::vector<char *> argv{ const_cast<char *>(FIXTURE) };
-            for (const std::string &arg : args)
-                argv.push_back(const_cast<char *>(arg.c_str()));
-            argv.push_back(nullptr);
-            std::vector<char *> envp;
-            for (std::string &entry : environment)
-                envp.push_back(&entry[0]);
-            envp.push_back(nullptr);
-            execve(FIXTURE, argv.data(), envp.data());
-            _exit(127);
-        }
-        close(outPipe[1]);
-        close(errPipe[1]);
-        fds[0] = outPipe[0];
-        fds[1] = errPipe[0];
-        startedMs = nowMs();
-    }
-
-    ~Child()
-    {
-        if (pid > 0 && !ended) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        for (int fd : fds) {
-            if (fd >= 0)
-                close(fd);
-        }
-    }
-
-    // Reads until stream 1 (stdout) or 2 (stderr) holds needle.
-    bool waitForOutput(int stream, const std::string &needle, int timeoutMs = 10000)
-    {
-        const long long deadline = nowMs() + timeoutMs;
-        const std::string &text = stream == 1 ? out : err;
-        while (!contains(text, needle)) {
-            if (!readSome(int(deadline - nowMs())))
-                return false;
-        }
-        return true;
-    }
-
-    // Reads both streams to their end and reaps the child; false when that
-    // takes longer than timeoutMs (the child is killed then).
-    bool finish(int timeoutMs = 20000)
-    {
-        const long long deadline = nowMs() + timeoutMs;
-        while (fds[0] >= 0 || fds[1] >= 0) {
-            if (!readSome(int(deadline - nowMs())))
-                return false;
-        }
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        ended = true;
-        elapsedMs = nowMs() - startedMs;
-        if (WIFEXITED(status))
-            exitCode = WEXITSTATUS(status);
-        else if (WIFSIGNALED(status))
-            termSignal = WTERMSIG(status);
-        return true;
-    }
-
-    // Blocks until the child stops itself.
-    bool waitForStop()
-    {
-        int status = 0;
-        while (waitpid(pid, &status, WUNTRACED) < 0) {
-            if (errno != EINTR)
-                return false;
-        }
-        return WIFSTOPPED(status);
     }
 
     // For failure messages: everything the child wrote.
     std::string report() const
     {
-        return "exit " + std::to_string(exitCode) + ", signal " + std::to_string(termSignal)
+        return "exit " + std::to_string(exitCode) + ", signal " + std::to_string(signal)
                 + "\n--- stdout:\n" + out + "\n--- stderr:\n" + err;
     }
-
-    pid_t pid = -1;
-    std::string out, err;
-    int exitCode = -1;
-    int termSignal = 0;
-    long long elapsedMs = 0;
-
-private:
-    bool readSome(int timeoutMs)
-    {
-        if (timeoutMs <= 0 || (fds[0] < 0 && fds[1] < 0))
-            return false;
-        pollfd p[2] = { { fds[0], POLLIN, 0 }, { fds[1], POLLIN, 0 } };
-        const int ready = poll(p, 2, timeoutMs);
-        if (ready < 0)
-            return errno == EINTR;
-        if (ready == 0)
-            return false;
-        char chunk[8192];
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i] < 0 || !(p[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            const ssize_t n = read(fds[i], chunk, sizeof chunk);
-            if (n > 0) {
-                (i == 0 ? out : err).append(chunk, size_t(n));
-            } else {
-                close(fds[i]);
-                fds[i] = -1;
-            }
-        }
-        return true;
-    }
-
-    int fds[2] = { -1, -1 };
-    long long startedMs = 0;
-    bool ended = false;
 };
 
 // "Received signal 11 (SIGSEGV)" for the platform's number of the signal.
@@ -365,7 +235,7 @@ void TestCrash::fatalSignalsInTestFunctions()
         Child child(args, { noStackDump });
         YXVERIFY2(child.finish(), c.function);
         const std::string context = std::string(c.function) + ": " + child.report();
-        YXVERIFY2(child.termSignal == c.signal, context.c_str());
+        YXVERIFY2(child.signal == c.signal, context.c_str());
         if (c.expected.empty()) {
             YXVERIFY2(!contains(child.err, "Received signal"), context.c_str());
             continue;
@@ -424,7 +294,7 @@ void TestCrash::signalsFromAnotherProcess()
         YXVERIFY2(times.found, context.c_str());
         YXCOMPARE(times.function, std::string("waitForSignal"));
         YXVERIFY2(!contains(child.err, "=== Stack trace ==="), context.c_str());
-        YXVERIFY2(child.termSignal == c.signal, context.c_str());
+        YXVERIFY2(child.signal == c.signal, context.c_str());
     }
 }
 
@@ -446,7 +316,7 @@ void TestCrash::signalOutsideTestFunctions()
     const RunTimes times = runTimesAfter(child.err, at + expected.size());
     YXVERIFY2(times.found, child.report().c_str());
     YXCOMPARE(times.function, std::string("[Non-test]"));
-    YXCOMPARE(child.termSignal, SIGTERM);
+    YXCOMPARE(child.signal, SIGTERM);
 }
 
 void TestCrash::stackTraceFromGdb()
@@ -469,7 +339,7 @@ void TestCrash::stackTraceFromGdb()
     YXVERIFY2(contains(err.substr(0, begin), "\n         nullDereference function time: "),
               child.report().c_str());
     YXVERIFY2(contains(trace, "writeThroughNull"), child.report().c_str());
-    YXVERIFY2(child.termSignal == SIGSEGV, child.report().c_str());
+    YXVERIFY2(child.signal == SIGSEGV, child.report().c_str());
 }
 
 void TestCrash::noStackTraceWithoutDebugger()
@@ -491,7 +361,7 @@ void TestCrash::noStackTraceWithoutDebugger()
         const std::string context = std::string(c.what) + ": " + child.report();
         YXVERIFY2(contains(child.err, receivedLine(SIGABRT, "ABRT")), context.c_str());
         YXVERIFY2(!contains(child.err, "Stack trace"), context.c_str());
-        YXVERIFY2(child.termSignal == SIGABRT, context.c_str());
+        YXVERIFY2(child.signal == SIGABRT, context.c_str());
     }
 }
 
@@ -504,7 +374,7 @@ void TestCrash::pauseOnCrash()
     // Resumed, the crash takes its normal course.
     YXVERIFY(kill(child.pid, SIGCONT) == 0);
     YXVERIFY2(child.finish(), child.report().c_str());
-    YXVERIFY2(child.termSignal == SIGSEGV, child.report().c_str());
+    YXVERIFY2(child.signal == SIGSEGV, child.report().c_str());
     YXVERIFY2(child.err.find(pausing) > child.err.find("nullDereference function time: "),
               child.report().c_str());
 }
@@ -536,7 +406,7 @@ void TestCrash::functionTimeout()
                   context.c_str());
 
         // A fatal message aborts; only the handler reports that.
-        YXVERIFY2(child.termSignal == SIGABRT, context.c_str());
+        YXVERIFY2(child.signal == SIGABRT, context.c_str());
         YXCOMPARE(contains(child.err, receivedLine(SIGABRT, "ABRT")), crashHandler);
     }
 }
@@ -592,7 +462,7 @@ void TestCrash::reportFilesCompleteUpToCrash()
     }
     Child child(args, { noStackDump });
     YXVERIFY2(child.finish(), child.report().c_str());
-    YXVERIFY2(child.termSignal == SIGSEGV, child.report().c_str());
+    YXVERIFY2(child.signal == SIGSEGV, child.report().c_str());
     for (const Format &f : formats) {
         const std::string path = dir + "/" + f.file;
         const std::string text = readFile(path);
@@ -634,7 +504,7 @@ void TestCrash::secondRunInSameProcess()
     // and the signal it raises again.
     Child child({ "passing" }, { noStackDump, "CRASH_FIXTURE_SECOND_RUN=nullDereference" });
     YXVERIFY2(child.finish(10000), child.report().c_str());
-    YXVERIFY2(child.termSignal == SIGSEGV, child.report().c_str());
+    YXVERIFY2(child.signal == SIGSEGV, child.report().c_str());
     YXCOMPARE(countOf(child.err, "Received signal"), size_t(1));
     YXVERIFY2(contains(child.err, "nullDereference function time: "), child.report().c_str());
 }

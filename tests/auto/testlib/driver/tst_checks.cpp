@@ -1,6 +1,6 @@
 // The exception checks, the retrying checks and half-precision comparison:
 // passing paths in process, failing ones on a child fixture.
-#include "childrunner.h"
+#include <yxtestchildprocess.h>
 
 #include <yxtest.h>
 
@@ -142,7 +142,7 @@ void TestChecks::retryProcessesEvents()
 
 void TestChecks::failingChecks()
 {
-    const ChildRun r = runChild(FIXTURE, {});
+    const YxTestChildResult r = yxRunChild(FIXTURE, {});
     YXCOMPARE(r.exitCode, 6);
     const char *const expected[] = {
         "FAIL!  : ChecksFixture::throwsOtherType() Expected an exception of type std::logic_error "
@@ -191,10 +191,11 @@ void TestChecks::defaultDelays()
         Strings args = c.args;
         args.push_back("delays");
         // Whatever the environment of this test says, the child starts clean.
-        Strings env = { "YXTEST_EVENT_DELAY=", "YXTEST_MOUSEEVENT_DELAY=",
+        YxTestChildOptions options;
+        options.env = { "YXTEST_EVENT_DELAY=", "YXTEST_MOUSEEVENT_DELAY=",
                         "YXTEST_KEYEVENT_DELAY=" };
-        env.insert(env.end(), c.env.begin(), c.env.end());
-        const ChildRun r = runChild(FIXTURE, args, env);
+        options.env.insert(options.env.end(), c.env.begin(), c.env.end());
+        const YxTestChildResult r = yxRunChild(FIXTURE, args, options);
         YXCOMPARE(r.exitCode, 0);
         YXVERIFY2(contains(r.err, c.expected), (std::string(c.expected) + r.err).c_str());
     }

@@ -1,6 +1,6 @@
 // The run sequence of a test program, observed from outside: which slots
 // run, in which order, for which data rows, and what a run returns.
-#include "childrunner.h"
+#include <yxtestchildprocess.h>
 
 #include <yxtest.h>
 
@@ -22,9 +22,11 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-ChildRun run(const Strings &args, const Strings &env = {})
+YxTestChildResult run(const Strings &args, const Strings &env = {})
 {
-    return runChild(FIXTURE, args, env);
+    YxTestChildOptions options;
+    options.env = env;
+    return yxRunChild(FIXTURE, args, options);
 }
 
 // The TRACE and AFTER lines of a run, one per line.
@@ -72,7 +74,7 @@ private YX_SLOTS:
 
 void TestDriver::fullRun()
 {
-    const ChildRun r = run({});
+    const YxTestChildResult r = run({});
     YXCOMPARE(r.exitCode, 0);
     // A skipping _data function runs no row; one that adds only columns runs
     // the function once without a row.
@@ -106,7 +108,8 @@ void TestDriver::rowSelection()
                   + row("dupTags", "(g2:x)") + row("dupTags", "(g2:x)") },
     };
     for (const auto &c : cases) {
-        const ChildRun r = run(c.args, c.global ? Strings{ "FIXTURE_GLOBAL=1" } : Strings{});
+        const YxTestChildResult r =
+                run(c.args, c.global ? Strings{ "FIXTURE_GLOBAL=1" } : Strings{});
         YXCOMPARE(r.exitCode, 0);
         YXCOMPARE(trace(r.err),
                   "initTestCase_data\ninitTestCase\n" + c.rows + "cleanupTestCase\n" + afterRun);
@@ -116,7 +119,7 @@ void TestDriver::rowSelection()
 void TestDriver::initFailureEndsRow()
 {
     // Row b: init fails, so neither the function nor cleanup runs for it.
-    const ChildRun r = run({ "rows", "plain" }, { "FIXTURE_INIT_FAIL=1" });
+    const YxTestChildResult r = run({ "rows", "plain" }, { "FIXTURE_INIT_FAIL=1" });
     YXCOMPARE(r.exitCode, 1);
     YXCOMPARE(trace(r.err), "initTestCase_data\ninitTestCase\n" + row("rows", "(:a)")
                       + "init(:b)\n" + row("plain") + "cleanupTestCase\n" + afterRun);
@@ -125,13 +128,13 @@ void TestDriver::initFailureEndsRow()
 void TestDriver::testCaseSlotsFailing()
 {
     {
-        const ChildRun r = run({}, { "FIXTURE_INITTESTCASE_FAIL=1" });
+        const YxTestChildResult r = run({}, { "FIXTURE_INITTESTCASE_FAIL=1" });
         YXCOMPARE(r.exitCode, 1);
         YXCOMPARE(trace(r.err), "initTestCase_data\ninitTestCase\ncleanupTestCase\n" + afterRun);
     }
     {
         // A skipping initTestCase_data runs nothing else at all.
-        const ChildRun r = run({}, { "FIXTURE_GLOBALDATA_SKIP=1" });
+        const YxTestChildResult r = run({}, { "FIXTURE_GLOBALDATA_SKIP=1" });
         YXCOMPARE(r.exitCode, 0);
         YXCOMPARE(trace(r.err), "initTestCase_data\n" + afterRun);
         YXVERIFY(contains(r.out, "no global data today"));
@@ -142,7 +145,7 @@ void TestDriver::dataFunctionSkips()
 {
     // The skip resolved the function's state before the tag was looked up;
     // the unknown tag must still count as a failure.
-    const ChildRun r = run({ "skippedData:x" });
+    const YxTestChildResult r = run({ "skippedData:x" });
     YXCOMPARE(r.exitCode, 1);
     YXVERIFY2(contains(r.err, "Unknown testdata for function skippedData(): 'x'\n"
                               "Function has no data tags\n"),
@@ -155,7 +158,7 @@ void TestDriver::exceptionEscapes()
 {
     // The exception is reported, logging is completed, and then it leaves
     // yxExec (here: uncaught, so the process aborts).
-    const ChildRun r = run({ "throwing", "plain" },
+    const YxTestChildResult r = run({ "throwing", "plain" },
                               { "FIXTURE_THROW=1", "YXTEST_DISABLE_STACK_DUMP=1" });
     YXCOMPARE(r.signal, SIGABRT);
     YXVERIFY2(contains(r.out, "Caught unhandled exception"), r.out.c_str());
@@ -164,8 +167,9 @@ void TestDriver::exceptionEscapes()
 
     // Thrown while a row is current: the row's table goes with the unwinding,
     // and the report after it must not reach into it.
-    const ChildRun inRow = run({ "throwing" }, { "FIXTURE_THROW=1", "FIXTURE_THROW_IN_ROW=1",
-                                                 "YXTEST_DISABLE_STACK_DUMP=1" });
+    const YxTestChildResult inRow = run({ "throwing" }, { "FIXTURE_THROW=1",
+                                                          "FIXTURE_THROW_IN_ROW=1",
+                                                          "YXTEST_DISABLE_STACK_DUMP=1" });
     YXCOMPARE(inRow.signal, SIGABRT);
     YXVERIFY2(contains(inRow.out, "FAIL!  : DriverFixture::throwing() Caught unhandled exception"),
               inRow.out.c_str());
@@ -174,8 +178,8 @@ void TestDriver::exceptionEscapes()
 
 void TestDriver::argumentList()
 {
-    const ChildRun fromList = run({ "rows:b", "-o", "-,txt" }, { "FIXTURE_LIST=1" });
-    const ChildRun fromArgv = run({ "rows:b", "-o", "-,txt" });
+    const YxTestChildResult fromList = run({ "rows:b", "-o", "-,txt" }, { "FIXTURE_LIST=1" });
+    const YxTestChildResult fromArgv = run({ "rows:b", "-o", "-,txt" });
     YXCOMPARE(fromList.exitCode, 0);
     YXCOMPARE(trace(fromList.err), trace(fromArgv.err));
     YXCOMPARE(trace(fromList.err),
@@ -184,7 +188,7 @@ void TestDriver::argumentList()
 
 void TestDriver::consecutiveRuns()
 {
-    const ChildRun r = run({ "plain" }, { "FIXTURE_TWICE=1" });
+    const YxTestChildResult r = run({ "plain" }, { "FIXTURE_TWICE=1" });
     YXCOMPARE(r.exitCode, 0);
     const std::string once =
             "initTestCase_data\ninitTestCase\n" + row("plain") + "cleanupTestCase\n" + afterRun;

@@ -1,6 +1,6 @@
 // Data tables as test code uses them: declaring columns and rows, fetching
 // typed values, and the table's own accessors.
-#include "childrunner.h"
+#include <yxtestchildprocess.h>
 
 #include <yxtest.h>
 #include <yxtestdata.h>
@@ -182,9 +182,10 @@ void TestTestData::misuse()
     };
     for (const auto &c : cases) {
         // The aborts need no stack traces.
-        std::vector<std::string> env = c.env;
-        env.push_back("YXTEST_DISABLE_STACK_DUMP=1");
-        const ChildRun r = runChild(DATA_FIXTURE, { c.function }, env);
+        YxTestChildOptions options;
+        options.env = c.env;
+        options.env.push_back("YXTEST_DISABLE_STACK_DUMP=1");
+        const YxTestChildResult r = yxRunChild(DATA_FIXTURE, { c.function }, options);
         YXCOMPARE(r.signal, SIGABRT);
         const std::string output = r.out + r.err;
         YXVERIFY2(output.find(c.text) != std::string::npos, output.c_str());

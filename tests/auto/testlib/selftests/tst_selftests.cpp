@@ -20,12 +20,12 @@
 // xmlDurations(), junitFields() and normaliser().
 
 #include <yxtest.h>
+#include <yxtestchildprocess.h>
 #include <yxlibraryinfo.h>
 #include <yxobject.h>
 #include <yxstring.h>
 #include <yxsysinfo.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,15 +36,10 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -141,89 +136,24 @@ bool writeFile(const std::string &path, const std::string &content)
     return bool(out);
 }
 
-// The child gets a predictable environment: none of the variables that
-// change the library's behaviour, no debugger for stack traces, the C locale.
-std::vector<std::string> childEnvironment(const std::vector<std::string> &extra)
-{
-    std::vector<std::string> env;
-    for (char **e = environ; *e; ++e) {
-        const std::string var = *e;
-        if (var.rfind("YXTEST_", 0) == 0 || var.rfind("YX_MESSAGE_PATTERN=", 0) == 0
-            || var.rfind("YX_LOGGING_RULES=", 0) == 0 || var.rfind("LC_", 0) == 0
-            || var.rfind("LANG=", 0) == 0 || var.rfind("LANGUAGE=", 0) == 0)
-            continue;
-        env.push_back(var);
-    }
-    env.push_back("YXTEST_DISABLE_STACK_DUMP=1");
-    env.push_back("LC_ALL=C");
-    env.insert(env.end(), extra.begin(), extra.end());
-    return env;
-}
-
 // Runs program (searched on PATH unless it holds a slash) with argv0 and
-// args, stdout and stderr into files, and waits at most timeoutSeconds.
+// args. The child gets a predictable environment: none of the variables that
+// change the library's behaviour, no debugger for stack traces, the C locale.
 RunResult runChild(const std::string &program, const std::string &argv0,
-                   const std::vector<std::string> &args, const std::vector<std::string> &env = {},
-                   int timeoutSeconds = 60)
+                   const std::vector<std::string> &args, const std::vector<std::string> &env = {})
 {
+    YxTestChildOptions options;
+    options.argv0 = argv0;
+    options.unsetPrefixes = {"YXTEST_", "YX_MESSAGE_PATTERN=", "YX_LOGGING_RULES=", "LC_",
+                             "LANG=", "LANGUAGE="};
+    options.env = {"YXTEST_DISABLE_STACK_DUMP=1", "LC_ALL=C"};
+    options.env.insert(options.env.end(), env.begin(), env.end());
+    const YxTestChildResult run = yxRunChild(program, args, options);
     RunResult result;
-    // The process id keeps two runners (ctest and approve.sh) apart.
-    const std::string scratch = binaryDir + "/" + argv0 + "." + std::to_string(getpid());
-    const std::string outPath = scratch + ".stdout.tmp";
-    const std::string errPath = scratch + ".stderr.tmp";
-
-    std::vector<std::string> argStore;
-    argStore.push_back(argv0);
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (std::string &a : argStore)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore = childEnvironment(env);
-    std::vector<char *> envp;
-    for (std::string &e : envStore)
-        envp.push_back(&e[0]);
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        result.problem = "cannot start " + program + ": " + std::strerror(rc);
-        return result;
-    }
-
-    int wstatus = 0;
-    const timespec pause = {0, 10 * 1000 * 1000};
-    for (int waited = 0;; ++waited) {
-        const pid_t w = waitpid(pid, &wstatus, WNOHANG);
-        if (w == pid)
-            break;
-        if (w < 0 && errno != EINTR) {
-            result.problem = std::string("waitpid: ") + std::strerror(errno);
-            return result;
-        }
-        if (waited >= timeoutSeconds * 100) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &wstatus, 0);
-            result.problem = program + " did not finish within " + std::to_string(timeoutSeconds) + " s";
-            break;
-        }
-        nanosleep(&pause, nullptr);
-    }
-    if (WIFEXITED(wstatus))
-        result.status = Status::exited(WEXITSTATUS(wstatus));
-    else if (WIFSIGNALED(wstatus))
-        result.status = Status::killedBy(WTERMSIG(wstatus));
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
-    std::remove(outPath.c_str());
-    std::remove(errPath.c_str());
+    result.out = run.out;
+    result.err = run.err;
+    result.status = run.signal ? Status::killedBy(run.signal) : Status::exited(run.exitCode);
+    result.problem = run.problem;
     return result;
 }
 
@@ -314,7 +244,10 @@ void replaceAll(std::string &text, const std::string &from, const std::string &t
 //    in every format's location syntax, which move whenever the library is
 //    edited: <LINE>; line numbers in the scenario programs are kept, they
 //    are part of what is checked;
-//  - addresses (0x followed by at least 8 hexadecimal digits): 0x<ADDRESS>.
+//  - addresses (0x followed by at least 8 hexadecimal digits): 0x<ADDRESS>;
+//    the signal trace's bare ones (at least 8 digits, not starting with 0,
+//    so a null pointer stays visible) after an object's name or a pointer or
+//    reference argument's type: <ADDRESS>.
 // Each rule matches only the well-formed field (digits where digits belong),
 // so a malformed value stays visible and fails the comparison.
 std::string xmlAttributeEscaped(const std::string &text)
@@ -369,6 +302,8 @@ std::string normalise(std::string text)
         {std::regex(R"((\|\[Loc: src/[^(|]*)\([0-9]+\)\|\])"), "$1(<LINE>)|]"},
         {std::regex(R"((file: src/[^\n]*\n *line: )[0-9]+)"), "$1<LINE>"},
         {std::regex(R"(0x[0-9a-fA-F]{8,})"), "0x<ADDRESS>"},
+        {std::regex(R"(([( ])[1-9a-f][0-9a-f]{7,}(\) ))"), "$1<ADDRESS>$2"},
+        {std::regex(R"((\*\)|&\)@)[1-9a-f][0-9a-f]{7,})"), "$1<ADDRESS>"},
     };
     for (const Rule &rule : rules)
         text = std::regex_replace(text, rule.pattern, rule.replacement);
@@ -558,6 +493,12 @@ private YX_SLOTS:
     void failOnWarning() { CHECK_CASES({"failonwarning", "", {}, Status::exited(2)}); }
 
     void threadMessages() { CHECK_CASES({"threadmessages", "", {}, Status::exited(1)}); }
+
+    void signalDumper()
+    {
+        CHECK_CASES({"signaldumper", "", {}, Status::exited(0), {}, PlainOnly},
+                    {"signaldumper", "vs", {"-vs"}, Status::exited(0)});
+    }
 
     void maxWarnings()
     {
@@ -765,6 +706,13 @@ private YX_SLOTS:
             {"         f function time: 12ms, total time: 345ms\n",
              "         f function time: <DURATION>ms, total time: <DURATION>ms\n"},
             {"pointer 0x00007ffd1234abcd, small 0x1f\n", "pointer 0x<ADDRESS>, small 0x1f\n"},
+            {"Signal: A(a 55d0c5a3b2c0) s ((B*)7ffd1234abcd, (B*)00000000, (int&)@7ffd12345678)\n"
+             "    Slot: B(7ffd00001234) t(int)\n",
+             "Signal: A(a <ADDRESS>) s ((B*)<ADDRESS>, (B*)00000000, (int&)@<ADDRESS>)\n"
+             "    Slot: B(<ADDRESS>) t(int)\n"},
+            // Argument values are not addresses, however many digits they have.
+            {"Signal: A(1f) s (int(12345678), long long(-1234567890123), uint(4000000000))\n",
+             "Signal: A(1f) s (int(12345678), long long(-1234567890123), uint(4000000000))\n"},
             {"PASS   : A::f() took 12ms\n", "PASS   : A::f() took 12ms\n"},
             {"<testsuite name=\"A\" timestamp=\"2026&#x002D;12&#x002D;21T00:30:14\" hostname=\"vm\" tests=\"3\" "
              "failures=\"1\" errors=\"0\" skipped=\"0\" time=\"0.012\">",

@@ -7,13 +7,12 @@
 // line by a strict service-message reader (names, attributes, escapes,
 // flow ids, started/finished pairs).
 #include <yxtest.h>
+#include <yxtestchildprocess.h>
 #include <yxobject.h>
 #include <yxtaptestlogger.h>
 #include <yxteamcitylogger.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -21,15 +20,8 @@
 #include <vector>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -49,83 +41,14 @@ std::string scratchPath(const std::string &name)
     return selftestBinaries + "/../tapteamcity/" + name;
 }
 
-struct Run
+// Runs program with args. The environment is the parent's without YXTEST_
+// variables, in the C locale.
+YxTestChildResult runChild(const std::string &program, const std::vector<std::string> &args)
 {
-    std::string out;
-    std::string err;
-    std::string problem; // set when the child could not be run to its end
-};
-
-// Runs program with args; standard output and error are captured through
-// files. The environment is the parent's without YXTEST_ variables, in the C
-// locale.
-Run runChild(const std::string &program, const std::vector<std::string> &args)
-{
-    static int serial = 0;
-    const std::string base = scratchPath("child" + std::to_string(getpid()) + "_"
-                                         + std::to_string(++serial));
-    const std::string outPath = base + ".out";
-    const std::string errPath = base + ".err";
-
-    std::vector<std::string> argStore{ program };
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (std::string &a : argStore)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore;
-    for (char **e = environ; *e; ++e) {
-        const std::string var = *e;
-        if (var.rfind("YXTEST_", 0) == 0 || var.rfind("YX_MESSAGE_PATTERN=", 0) == 0
-            || var.rfind("LC_", 0) == 0 || var.rfind("LANG", 0) == 0)
-            continue;
-        envStore.push_back(var);
-    }
-    envStore.push_back("YXTEST_DISABLE_STACK_DUMP=1");
-    envStore.push_back("LC_ALL=C");
-    std::vector<char *> envp;
-    for (std::string &e : envStore)
-        envp.push_back(&e[0]);
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    Run run;
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        run.problem = "cannot start " + program + ": " + std::strerror(rc);
-        return run;
-    }
-    int status = 0;
-    const timespec pause = { 0, 10 * 1000 * 1000 };
-    for (int waited = 0;; ++waited) {
-        const pid_t w = waitpid(pid, &status, WNOHANG);
-        if (w == pid)
-            break;
-        if (w < 0 && errno != EINTR) {
-            run.problem = std::string("waitpid: ") + std::strerror(errno);
-            return run;
-        }
-        if (waited >= 60 * 100) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            run.problem = program + " did not finish within 60 s";
-            break;
-        }
-        nanosleep(&pause, nullptr);
-    }
-    run.out = readFile(outPath);
-    run.err = readFile(errPath);
-    std::remove(outPath.c_str());
-    std::remove(errPath.c_str());
-    return run;
+    YxTestChildOptions options;
+    options.unsetPrefixes = { "YXTEST_", "YX_MESSAGE_PATTERN=", "LC_", "LANG" };
+    options.env = { "YXTEST_DISABLE_STACK_DUMP=1", "LC_ALL=C" };
+    return yxRunChild(program, args, options);
 }
 
 std::vector<std::string> splitLines(const std::string &text)
@@ -194,7 +117,7 @@ TapReading readTap(const std::string &tap)
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << tap;
     }
-    const Run perl = runChild("/usr/bin/perl", { TAPREAD, path });
+    const YxTestChildResult perl = runChild("/usr/bin/perl", { TAPREAD, path });
     std::remove(path.c_str());
     reading.problem = perl.problem;
     if (!perl.err.empty())
@@ -460,7 +383,7 @@ std::string joined(const std::vector<std::string> &args)
 
 // A selftest scenario with its report in a file of its own ("-o file,format"),
 // apart from whatever the scenario itself prints on standard output.
-struct ReportRun : Run
+struct ReportRun : YxTestChildResult
 {
     std::string report;
 };
@@ -472,7 +395,8 @@ ReportRun runWithReport(const std::string &scenario, const std::vector<std::stri
     args.push_back("-o");
     args.push_back(reportPath + "," + format);
     ReportRun run;
-    static_cast<Run &>(run) = runChild(selftestBinaries + "/" + scenario + "/" + scenario, args);
+    static_cast<YxTestChildResult &>(run) =
+            runChild(selftestBinaries + "/" + scenario + "/" + scenario, args);
     run.report = readFile(reportPath);
     std::remove(reportPath.c_str());
     return run;
@@ -535,7 +459,7 @@ private YX_SLOTS:
     // The texts that broke consumers, read back through TAP::Parser.
     void awkwardTextsReadBackFromTap()
     {
-        const Run run = runChild(SCENARIO, { "-tap" });
+        const YxTestChildResult run = runChild(SCENARIO, { "-tap" });
         YXVERIFY2(run.problem.empty(), run.problem.c_str());
         const TapReading tap = readTap(run.out);
         const std::string problems = tapProblems(tap);
@@ -597,7 +521,7 @@ private YX_SLOTS:
     // data function's messages get a number of their own.
     void oneTestLinePerRowInTap()
     {
-        const Run run = runChild(SCENARIO, { "-tap" });
+        const YxTestChildResult run = runChild(SCENARIO, { "-tap" });
         YXVERIFY2(run.problem.empty(), run.problem.c_str());
         const TapReading tap = readTap(run.out);
         YXVERIFY2(tapProblems(tap).empty(), (tapProblems(tap) + run.out).c_str());
@@ -639,7 +563,7 @@ private YX_SLOTS:
 
     void awkwardTextsAsServiceMessages()
     {
-        const Run run = runChild(SCENARIO, { "-teamcity" });
+        const YxTestChildResult run = runChild(SCENARIO, { "-teamcity" });
         YXVERIFY2(run.problem.empty(), run.problem.c_str());
         const std::string problems = teamCityProblems(run.out);
         YXVERIFY2(problems.empty(), (problems + run.out).c_str());
@@ -715,11 +639,12 @@ private YX_SLOTS:
     void newStyleOutputOption()
     {
         const std::string program = selftestBinaries + "/verdicts/verdicts";
-        const Run tap = runChild(program, { "-tap" });
-        const Run teamCity = runChild(program, { "-teamcity" });
+        const YxTestChildResult tap = runChild(program, { "-tap" });
+        const YxTestChildResult teamCity = runChild(program, { "-teamcity" });
         const std::string tapFile = scratchPath("verdicts.tap");
         const std::string teamCityFile = scratchPath("verdicts.teamcity");
-        const Run both = runChild(program, { "-o", tapFile + ",tap", "-o", teamCityFile + ",teamcity" });
+        const YxTestChildResult both =
+                runChild(program, { "-o", tapFile + ",tap", "-o", teamCityFile + ",teamcity" });
         YXVERIFY2(both.problem.empty(), both.problem.c_str());
         YXVERIFY(!tap.out.empty());
         YXCOMPARE(readFile(tapFile), tap.out);

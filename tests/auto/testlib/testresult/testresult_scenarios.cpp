@@ -16,6 +16,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -243,6 +244,23 @@ int fatalFailures()
     return 0;
 }
 
+// A failure reported by another thread (a warning turned into a failure)
+// leaves the test thread's pending expectation to the test thread's check.
+int failureFromOtherThread()
+{
+    using namespace YxTest::Internal;
+    begin();
+    runRow("workerFails", [] {
+        expectFail(nullptr, "known", YxTest::Continue);
+        std::thread worker([] { YxTestResult::addFailure("worker failure", "w.cpp", 1); });
+        worker.join();
+        note("pendingAfterWorker=%u", checkReportMask);
+        note("-> %d", YxTestResult::verify(false, "x", nullptr, "w.cpp", 2));
+    });
+    end();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -258,6 +276,8 @@ int main(int argc, char **argv)
         return checkMask();
     if (scenario == "verbose")
         return verboseChecks();
+    if (scenario == "otherthread")
+        return failureFromOtherThread();
     if (scenario == "fatalfail")
         return fatalFailures();
     fprintf(stderr, "unknown scenario '%s'\n", scenario.c_str());

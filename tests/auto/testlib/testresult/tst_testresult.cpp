@@ -51,6 +51,7 @@ private YX_SLOTS:
     void expectationsForTaggedRows();
     void comparisonDescriptions();
     void checkReportMask();
+    void failureFromAnotherThread();
     void verboseLogsEveryCheck();
     void fatalFailures();
     void alignsCharactersNotBytes();
@@ -200,6 +201,23 @@ rowFinished=2
 verbose1=0
 leaveTestFunction()
 stopLogging()
+)~");
+}
+
+void TestResult::failureFromAnotherThread()
+{
+    // The worker's failure is logged and fails the row, but the expectation
+    // the test thread set up still waits for the test thread's own check.
+    runScenario("otherthread", R"~(object=""
+startLogging()
+enterTestFunction(workerFails)
+addIncident(Fail, "worker failure", w.cpp:1)
+pendingAfterWorker=1
+addIncident(XFail, "known", w.cpp:2)
+-> 1
+leaveTestFunction()
+stopLogging()
+counts(pass=0 fail=1 skip=0 blacklist=0)
 )~");
 }
 

@@ -16,6 +16,7 @@
 #include <yxstring.h>
 #include <yxsysinfo.h>
 #include <yxtest.h>
+#include <yxtestchildprocess.h>
 
 #include <algorithm>
 #include <fstream>
@@ -26,14 +27,9 @@
 #include <vector>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -53,50 +49,6 @@ void writeFile(const std::string &path, const std::string &content)
     out << content;
 }
 
-struct Run
-{
-    int exitCode = -1; // -1 when killed by a signal
-    std::string out;
-    std::string err;
-};
-
-// Runs program with args; standard output and error are collected through
-// files so that a report of several megabytes cannot block the child.
-Run run(const std::string &program, const std::vector<std::string> &args)
-{
-    static int serial = 0;
-    const std::string base = workDir + "/run" + std::to_string(++serial);
-    const std::string outPath = base + ".out";
-    const std::string errPath = base + ".err";
-
-    std::vector<std::string> store{program};
-    store.insert(store.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (std::string &a : store)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    Run result;
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (WIFEXITED(status))
-            result.exitCode = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
-    unlink(outPath.c_str());
-    unlink(errPath.c_str());
-    return result;
-}
-
 // Empty when xmllint accepts the file (and, with a schema, validates it),
 // otherwise its complaint.
 std::string xmllintProblems(const std::string &file, const char *schema = nullptr)
@@ -107,7 +59,7 @@ std::string xmllintProblems(const std::string &file, const char *schema = nullpt
         args.push_back(schema);
     }
     args.push_back(file);
-    const Run lint = run("/usr/bin/xmllint", args);
+    const YxTestChildResult lint = yxRunChild("/usr/bin/xmllint", args);
     if (lint.exitCode == 0)
         return std::string();
     return file + ": " + lint.err.substr(0, 2000);
@@ -116,7 +68,7 @@ std::string xmllintProblems(const std::string &file, const char *schema = nullpt
 // The value of expression; xmllint ends it with a line feed of its own.
 std::string xpath(const std::string &file, const std::string &expression)
 {
-    std::string value = run("/usr/bin/xmllint", {"--xpath", expression, file}).out;
+    std::string value = yxRunChild("/usr/bin/xmllint", {"--xpath", expression, file}).out;
     if (!value.empty() && value.back() == '\n')
         value.pop_back();
     return value;
@@ -166,19 +118,19 @@ std::string checkReports(const std::string &program, const std::string &label,
         std::vector<std::string> args = extraArgs;
         args.insert(args.end(), {"-o", file + "," + format});
         unlink(file.c_str());
-        return run(program, args);
+        return yxRunChild(program, args);
     };
 
-    const Run xml = runTo(base + ".xml", "xml");
+    const YxTestChildResult xml = runTo(base + ".xml", "xml");
     problems += xmllintProblems(base + ".xml");
 
-    const Run light = runTo(base + ".lightxml", "lightxml");
+    const YxTestChildResult light = runTo(base + ".lightxml", "lightxml");
     const std::string lightReport = readFile(base + ".lightxml");
     if (lightReport.rfind("<?xml", 0) == 0)
         problems += label + ": the light report has a declaration\n";
     problems += xmllintProblems(wrappedLightReport(lightReport, base + ".lightxml.wrapped"));
 
-    const Run junit = runTo(base + ".junit.xml", "junitxml");
+    const YxTestChildResult junit = runTo(base + ".junit.xml", "junitxml");
     problems += xmllintProblems(base + ".junit.xml", JUNIT_SCHEMA);
 
     if (xml.exitCode != light.exitCode || xml.exitCode != junit.exitCode)
@@ -496,9 +448,10 @@ private YX_SLOTS:
         const std::string program = scenarioProgram("verdicts");
         const std::string xmlFile = workDir + "/several.xml";
         const std::string junitFile = workDir + "/several.junit.xml";
-        const Run plain = run(program, {"-o", "-,txt", "-o", xmlFile + ",xml", "-o", junitFile + ",junitxml"});
-        const Run xmlAlone = run(program, {"-xml"});
-        const Run junitAlone = run(program, {"-junitxml"});
+        const YxTestChildResult plain = yxRunChild(
+                program, {"-o", "-,txt", "-o", xmlFile + ",xml", "-o", junitFile + ",junitxml"});
+        const YxTestChildResult xmlAlone = yxRunChild(program, {"-xml"});
+        const YxTestChildResult junitAlone = yxRunChild(program, {"-junitxml"});
         YXVERIFY(plain.exitCode > 0);
         YXCOMPARE(plain.exitCode, xmlAlone.exitCode);
         YXCOMPARE(YxByteArray(withoutTimes(readFile(xmlFile)).c_str()),
@@ -573,7 +526,7 @@ private YX_SLOTS:
         const std::string xmlFile = workDir + "/fields.xml";
         const std::string junitFile = workDir + "/fields.junit.xml";
         const time_t before = time(nullptr);
-        run(program, {"-o", xmlFile + ",xml", "-o", junitFile + ",junitxml"});
+        yxRunChild(program, {"-o", xmlFile + ",xml", "-o", junitFile + ",junitxml"});
 
         static const std::regex milliseconds(R"(^(0|[1-9][0-9]{0,5}(\.[0-9]+)?|0\.[0-9]+|[0-9.]+e[-+][0-9]+)$)");
         const std::vector<std::string> durations =
