@@ -183,6 +183,23 @@ void addIncident(YxAbstractTestLogger::IncidentTypes type, const char *message, 
         logger->addIncident(type, message, file, line);
 }
 
+enum Counting { CountAlways, CountFirstVerdict };
+
+// The one place where a resolving verdict moves a counter and the row's
+// state before the loggers see it. With CountFirstVerdict only the row's
+// first resolving verdict counts, so each row is counted at most once.
+void settleRow(YxAbstractTestLogger::IncidentTypes type, const char *message, const char *file,
+               int line, int Dispatcher::*counter, Counting counting, TestState state)
+{
+    YX_ASSERT(message);
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    if (counting == CountAlways || d.state == Unresolved)
+        ++(d.*counter);
+    d.state = state;
+    addIncident(type, message, file, line);
+}
+
 void addMessageToLoggers(YxAbstractTestLogger::MessageTypes type, const YxString &message,
                          const char *file, int line)
 {
@@ -443,23 +460,14 @@ void YxTestLog::addPass(const char *message)
 {
     if (printAvailableTags)
         return;
-    YX_ASSERT(message);
-    Dispatcher &d = dispatcher();
-    Guard guard(d.lock);
-    ++d.passes;
-    d.state = Passed;
-    addIncident(YxAbstractTestLogger::Pass, message, nullptr, 0);
+    settleRow(YxAbstractTestLogger::Pass, message, nullptr, 0, &Dispatcher::passes,
+              CountAlways, Passed);
 }
 
 void YxTestLog::addFail(const char *message, const char *file, int line)
 {
-    YX_ASSERT(message);
-    Dispatcher &d = dispatcher();
-    Guard guard(d.lock);
-    if (d.state == Unresolved)
-        ++d.fails;
-    d.state = Failed;
-    addIncident(YxAbstractTestLogger::Fail, message, file, line);
+    settleRow(YxAbstractTestLogger::Fail, message, file, line, &Dispatcher::fails,
+              CountFirstVerdict, Failed);
 }
 
 void YxTestLog::addXFail(const char *message, const char *file, int line)
@@ -471,45 +479,26 @@ void YxTestLog::addXFail(const char *message, const char *file, int line)
 
 void YxTestLog::addXPass(const char *message, const char *file, int line)
 {
-    YX_ASSERT(message);
-    Dispatcher &d = dispatcher();
-    Guard guard(d.lock);
-    if (d.state == Unresolved)
-        ++d.fails;
-    d.state = Failed;
-    addIncident(YxAbstractTestLogger::XPass, message, file, line);
+    settleRow(YxAbstractTestLogger::XPass, message, file, line, &Dispatcher::fails,
+              CountFirstVerdict, Failed);
 }
 
 void YxTestLog::addBPass(const char *message)
 {
-    YX_ASSERT(message);
-    Dispatcher &d = dispatcher();
-    Guard guard(d.lock);
-    ++d.blacklists;
-    d.state = Blacklisted;
-    addIncident(YxAbstractTestLogger::BPass, message, nullptr, 0);
+    settleRow(YxAbstractTestLogger::BPass, message, nullptr, 0, &Dispatcher::blacklists,
+              CountAlways, Blacklisted);
 }
 
 void YxTestLog::addBFail(const char *message, const char *file, int line)
 {
-    YX_ASSERT(message);
-    Dispatcher &d = dispatcher();
-    Guard guard(d.lock);
-    if (d.state == Unresolved)
-        ++d.blacklists;
-    d.state = Blacklisted;
-    addIncident(YxAbstractTestLogger::BFail, message, file, line);
+    settleRow(YxAbstractTestLogger::BFail, message, file, line, &Dispatcher::blacklists,
+              CountFirstVerdict, Blacklisted);
 }
 
 void YxTestLog::addBXPass(const char *message, const char *file, int line)
 {
-    YX_ASSERT(message);
-    Dispatcher &d = dispatcher();
-    Guard guard(d.lock);
-    if (d.state == Unresolved)
-        ++d.blacklists;
-    d.state = Blacklisted;
-    addIncident(YxAbstractTestLogger::BXPass, message, file, line);
+    settleRow(YxAbstractTestLogger::BXPass, message, file, line, &Dispatcher::blacklists,
+              CountFirstVerdict, Blacklisted);
 }
 
 void YxTestLog::addBXFail(const char *message, const char *file, int line)
