@@ -1,7 +1,10 @@
 // A small test of Calculator that shows each kind of verdict: passes, one
-// deliberate failure, a skip and an expected failure.
+// deliberate failure, a skip, an expected failure and a data-driven test.
 #include <yxtest.h>
+#include <yxmetatype.h>
 #include <yxobject.h>
+#include <yxstring.h>
+#include <yxbytearray.h>
 
 #include "calculator.h"
 
@@ -28,6 +31,24 @@ private YX_SLOTS:
         YXCOMPARE(calc.evaluate("2 + 3 * 4"), 14.0);
         YXCOMPARE(calc.evaluate("(2 + 3) * 4"), 20.0);
         YXCOMPARE(calc.evaluate("8 / 4 / 2"), 1.0);
+    }
+
+    // A data-driven test: evaluate() runs once per row of this table, and
+    // each row is reported under its own tag (run one with "evaluate:modulo").
+    void evaluate_data()
+    {
+        YxTest::addColumn<YxString>("expression");
+        YxTest::addColumn<double>("result");
+        YxTest::newRow("sum") << YxString::fromLatin1("1 + 2 + 3") << 6.0;
+        YxTest::newRow("nested") << YxString::fromLatin1("((1 + 2) * (3 + 4))") << 21.0;
+        YxTest::newRow("division") << YxString::fromLatin1("7 / 2") << 3.5;
+    }
+
+    void evaluate()
+    {
+        YXFETCH(YxString, expression);
+        YXFETCH(double, result);
+        YXCOMPARE(calc.evaluate(expression.toUtf8().constData()), result);
     }
 
     void errors()
