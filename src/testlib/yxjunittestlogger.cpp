@@ -24,6 +24,10 @@ YxElapsedTimer elapsedTestcaseTime;
 // The function whose data rows were seen last, by identity of its name: its
 // next row is a test case of its own.
 const char *lastTestFunction = nullptr;
+// The global row the current test case belongs to (null until one is seen).
+// A function without rows of its own gets no enterTestData for its global
+// rows, so a change of this row is what starts its next test case.
+const YxTestData *globalRowOfTestCase = nullptr;
 
 // Local time as yyyy-MM-ddTHH:mm:ss.
 YxByteArray currentTimestamp()
@@ -136,6 +140,7 @@ void YxJUnitTestLogger::enterTestFunction(const char *function)
     // A function run again starts afresh: its first row names the test case
     // this call opens instead of adding one more.
     lastTestFunction = nullptr;
+    globalRowOfTestCase = nullptr;
     enterTestCase(function);
 }
 
@@ -164,6 +169,8 @@ void YxJUnitTestLogger::enterTestData(YxTestData *)
     YxTestPrivate::generateTestIdentifier(&testIdentifier,
                                           YxTestPrivate::IdFunction | YxTestPrivate::IdDataTag);
 
+    globalRowOfTestCase = YxTestResult::currentGlobalTestData();
+
     const char *function = YxTestResult::currentTestFunction();
     if (function == lastTestFunction) {
         // Each further row becomes a test case of its own.
@@ -177,6 +184,35 @@ void YxJUnitTestLogger::enterTestData(YxTestData *)
         name->setPair(YxTest::AI_Name, testIdentifier.constData());
     lastTestFunction = function;
     elapsedTestcaseTime.restart();
+}
+
+void YxJUnitTestLogger::followGlobalRow()
+{
+    // Local rows announce themselves through enterTestData; so does the
+    // global row they run under.
+    if (!currentTestCase || YxTestResult::currentTestData())
+        return;
+    const YxTestData *global = YxTestResult::currentGlobalTestData();
+    if (!global || global == globalRowOfTestCase)
+        return;
+
+    YxTestCharBuffer testIdentifier;
+    YxTestPrivate::generateTestIdentifier(&testIdentifier,
+                                          YxTestPrivate::IdFunction | YxTestPrivate::IdDataTag);
+
+    if (globalRowOfTestCase) {
+        leaveTestCase();
+        enterTestCase(testIdentifier.constData());
+    } else {
+        // The first global row renames the test case enterTestFunction
+        // opened. The function is not remembered as lastTestFunction: this
+        // may still be its _data function, and its first local row must
+        // rename this test case again rather than open another one.
+        if (YxTestAttribute *name = currentTestCase->attribute(YxTest::AI_Name))
+            name->setPair(YxTest::AI_Name, testIdentifier.constData());
+        elapsedTestcaseTime.restart();
+    }
+    globalRowOfTestCase = global;
 }
 
 void YxJUnitTestLogger::leaveTestFunction()
@@ -238,6 +274,7 @@ void YxJUnitTestLogger::addFailure(int elementType, const char *failureType,
 void YxJUnitTestLogger::addIncident(IncidentTypes type, const char *description, const char *file,
                                     int line)
 {
+    followGlobalRow();
     switch (type) {
     case Fail:
         addFailure(YxTest::ET_Failure, "fail", YxString::fromUtf8(description));
@@ -272,6 +309,7 @@ void YxJUnitTestLogger::addBenchmarkResult(const YxBenchmarkResult &)
 
 void YxJUnitTestLogger::addMessage(MessageTypes type, const YxString &message, const char *, int)
 {
+    followGlobalRow();
     if (type == YxFatal) {
         addFailure(YxTest::ET_Error, "yxfatal", message);
         return;

@@ -40,6 +40,7 @@ public:
 private:
     void enterTestCase(const char *name);
     void leaveTestCase();
+    void followGlobalRow();
     void addFailure(int elementType, const char *failureType, const YxString &failureDescription);
 
     YxTestElement *currentTestSuite = nullptr;
