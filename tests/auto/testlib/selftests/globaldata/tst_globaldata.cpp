@@ -41,7 +41,7 @@ private YX_SLOTS:
     void globalOnly()
     {
         YXFETCH_GLOBAL(bool, global);
-        YXVERIFY(global || !global);
+        YXVERIFY2(!YxTest::currentDataTag(), global ? "a local row in g1" : "a local row in g2");
     }
 
     // No table of its own: each global row is a row of this function. The
