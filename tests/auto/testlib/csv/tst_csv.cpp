@@ -2,6 +2,7 @@
 // nothing but benchmark results reaches its output, and that an independent
 // CSV reader gets every field back, quotes, commas and line feeds included.
 #include "../testlog/childprocess.h"
+#include "../testlog/transcript.h"
 
 #include <yxbytearray.h>
 #include <yxlist.h>
@@ -25,24 +26,6 @@ struct TemporaryPath
     ~TemporaryPath() { unlink(path); }
     char path[64] = "/tmp/tst_csv_XXXXXX";
 };
-
-YxList<YxByteArray> linesOf(const YxByteArray &text)
-{
-    YxList<YxByteArray> lines = text.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-// Unused when the build found no python3 to read the file back.
-[[maybe_unused]] void compareLines(const YxByteArray &actual, const char *expected)
-{
-    const YxList<YxByteArray> lines = linesOf(actual);
-    const YxList<YxByteArray> wanted = linesOf(YxByteArray(expected));
-    for (yxsizetype i = 0; i < lines.size() && i < wanted.size(); ++i)
-        YXCOMPARE(lines.at(i), wanted.at(i));
-    YXCOMPARE(lines.size(), wanted.size());
-}
 
 // The history of csv_scenarios.cpp as the logger writes it.
 const char *const historyCsv = R"~("f","r","WalltimeMilliseconds",250,1000,4
@@ -103,7 +86,7 @@ void TestCsv::csvReaderGetsTheFieldsBack()
     const ChildResult read = runChild(PYTHON3, { "-c", reader, file.path });
     YXVERIFY2(read.err.isEmpty(), read.err.constData());
     YXCOMPARE(read.exitCode, 0);
-    compareLines(read.out, historyFields);
+    compareTranscript(read.out, historyFields);
 #endif
 }
 

@@ -3,6 +3,7 @@
 // totals and benchmark block. The plain output comes from child processes
 // (plain_scenarios.cpp); the pure helpers are checked directly.
 #include "../testlog/childprocess.h"
+#include "../testlog/transcript.h"
 
 #include <yxabstracttestlogger.h>
 #include <yxbytearray.h>
@@ -18,14 +19,6 @@
 #include <string.h>
 
 namespace {
-
-YxList<YxByteArray> linesOf(const YxByteArray &text)
-{
-    YxList<YxByteArray> lines = text.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 // The parts of the plain output that vary between runs and machines: the
 // build line of the banner and the duration of the totals.

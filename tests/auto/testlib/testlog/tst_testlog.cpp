@@ -3,6 +3,7 @@
 // and the logger factory. Each scenario runs as a child process (see
 // testlog_scenarios.cpp) whose standard output is what the loggers saw.
 #include "childprocess.h"
+#include "transcript.h"
 
 #include <yxbytearray.h>
 #include <yxlist.h>
@@ -23,24 +24,6 @@ namespace {
 ChildResult scenario(std::initializer_list<const char *> args)
 {
     return runChild(SCENARIOS, args);
-}
-
-YxList<YxByteArray> linesOf(const YxByteArray &text)
-{
-    YxList<YxByteArray> lines = text.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-// Line by line, so a difference names the first line that differs.
-void compareTranscript(const YxByteArray &actual, const char *expected)
-{
-    const YxList<YxByteArray> lines = linesOf(actual);
-    const YxList<YxByteArray> wanted = linesOf(YxByteArray(expected));
-    for (yxsizetype i = 0; i < lines.size() && i < wanted.size(); ++i)
-        YXCOMPARE(lines.at(i), wanted.at(i));
-    YXCOMPARE(lines.size(), wanted.size());
 }
 
 } // namespace

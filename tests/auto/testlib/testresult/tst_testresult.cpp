@@ -4,6 +4,7 @@
 // (testresult_scenarios.cpp); the description formatting is also checked
 // directly.
 #include "../testlog/childprocess.h"
+#include "../testlog/transcript.h"
 
 #include <yxbytearray.h>
 #include <yxlist.h>
@@ -16,23 +17,6 @@
 #include <string.h>
 
 namespace {
-
-YxList<YxByteArray> linesOf(const YxByteArray &text)
-{
-    YxList<YxByteArray> lines = text.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-void compareTranscript(const YxByteArray &actual, const char *expected)
-{
-    const YxList<YxByteArray> lines = linesOf(actual);
-    const YxList<YxByteArray> wanted = linesOf(YxByteArray(expected));
-    for (yxsizetype i = 0; i < lines.size() && i < wanted.size(); ++i)
-        YXCOMPARE(lines.at(i), wanted.at(i));
-    YXCOMPARE(lines.size(), wanted.size());
-}
 
 void runScenario(const char *name, const char *expected)
 {
