@@ -82,12 +82,23 @@ yxsizetype findStringBackwards(const char16_t *hay, yxsizetype n, const char16_t
     return -1;
 }
 
-int compareStrings(const char16_t *a, yxsizetype n, const char16_t *b, yxsizetype m,
-                   Yx::CaseSensitivity cs) noexcept
+namespace {
+
+// One code unit of the other text as UTF-16: Latin-1 bytes are the first 256
+// code points.
+inline char16_t unitAt(const char16_t *text, yxsizetype i) noexcept { return text[i]; }
+inline char16_t unitAt(const char *text, yxsizetype i) noexcept
+{
+    return char16_t(static_cast<unsigned char>(text[i]));
+}
+
+template <typename Other>
+int compareUnits(const char16_t *a, yxsizetype n, const Other *b, yxsizetype m,
+                 Yx::CaseSensitivity cs) noexcept
 {
     const yxsizetype len = n < m ? n : m;
     for (yxsizetype i = 0; i < len; ++i) {
-        char16_t x = a[i], y = b[i];
+        char16_t x = a[i], y = unitAt(b, i);
         if (x == y)
             continue;
         if (cs == Yx::CaseInsensitive) {
@@ -101,23 +112,18 @@ int compareStrings(const char16_t *a, yxsizetype n, const char16_t *b, yxsizetyp
     return n == m ? 0 : (n < m ? -1 : 1);
 }
 
+} // namespace
+
+int compareStrings(const char16_t *a, yxsizetype n, const char16_t *b, yxsizetype m,
+                   Yx::CaseSensitivity cs) noexcept
+{
+    return compareUnits(a, n, b, m, cs);
+}
+
 int compareLatin1(const char16_t *a, yxsizetype n, const char *b, yxsizetype m,
                   Yx::CaseSensitivity cs) noexcept
 {
-    const yxsizetype len = n < m ? n : m;
-    for (yxsizetype i = 0; i < len; ++i) {
-        char16_t x = a[i], y = char16_t(static_cast<unsigned char>(b[i]));
-        if (x == y)
-            continue;
-        if (cs == Yx::CaseInsensitive) {
-            x = foldCase(x);
-            y = foldCase(y);
-            if (x == y)
-                continue;
-        }
-        return x < y ? -1 : 1;
-    }
-    return n == m ? 0 : (n < m ? -1 : 1);
+    return compareUnits(a, n, b, m, cs);
 }
 
 yxsizetype decodeUtf8(const char *in, yxsizetype n, char16_t *out) noexcept
