@@ -8,6 +8,7 @@
 #include "yxstring.h"
 #include "yxstringview.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -659,10 +660,10 @@ void YxLoggingCategory::applyRules()
             enabled[rule.level] = rule.enabled;
         }
     }
-    m_debug.store(enabled[YxDebugMsg], std::memory_order_relaxed);
-    m_info.store(enabled[YxInfoMsg], std::memory_order_relaxed);
-    m_warning.store(enabled[YxWarningMsg], std::memory_order_relaxed);
-    m_critical.store(enabled[YxCriticalMsg], std::memory_order_relaxed);
+    m_debug.store(enabled[YxDebugMsg], YxMemoryRelaxed);
+    m_info.store(enabled[YxInfoMsg], YxMemoryRelaxed);
+    m_warning.store(enabled[YxWarningMsg], YxMemoryRelaxed);
+    m_critical.store(enabled[YxCriticalMsg], YxMemoryRelaxed);
 }
 
 bool YxLoggingCategory::isEnabled(YxMsgType type) const noexcept
@@ -686,16 +687,16 @@ void YxLoggingCategory::setEnabled(YxMsgType type, bool enable) noexcept
 {
     switch (type) {
     case YxDebugMsg:
-        m_debug.store(enable, std::memory_order_relaxed);
+        m_debug.store(enable, YxMemoryRelaxed);
         break;
     case YxInfoMsg:
-        m_info.store(enable, std::memory_order_relaxed);
+        m_info.store(enable, YxMemoryRelaxed);
         break;
     case YxWarningMsg:
-        m_warning.store(enable, std::memory_order_relaxed);
+        m_warning.store(enable, YxMemoryRelaxed);
         break;
     case YxCriticalMsg:
-        m_critical.store(enable, std::memory_order_relaxed);
+        m_critical.store(enable, YxMemoryRelaxed);
         break;
     case YxFatalMsg:
         break;

@@ -14,7 +14,7 @@
 
 #include "yxglobal.h"
 
-#include <atomic>
+#include "yxatomic.h"
 
 class YxString;
 class YxStringView;
@@ -99,10 +99,10 @@ public:
 
     const char *categoryName() const noexcept { return m_name; }
 
-    bool isDebugEnabled() const noexcept { return m_debug.load(std::memory_order_relaxed); }
-    bool isInfoEnabled() const noexcept { return m_info.load(std::memory_order_relaxed); }
-    bool isWarningEnabled() const noexcept { return m_warning.load(std::memory_order_relaxed); }
-    bool isCriticalEnabled() const noexcept { return m_critical.load(std::memory_order_relaxed); }
+    bool isDebugEnabled() const noexcept { return m_debug.load(YxMemoryRelaxed); }
+    bool isInfoEnabled() const noexcept { return m_info.load(YxMemoryRelaxed); }
+    bool isWarningEnabled() const noexcept { return m_warning.load(YxMemoryRelaxed); }
+    bool isCriticalEnabled() const noexcept { return m_critical.load(YxMemoryRelaxed); }
     bool isEnabled(YxMsgType type) const noexcept;
     // Enabling or disabling YxFatalMsg has no effect.
     void setEnabled(YxMsgType type, bool enable) noexcept;
@@ -123,10 +123,10 @@ private:
 
     const char *m_name;
     YxMsgType m_enableForLevel;
-    std::atomic<bool> m_debug;
-    std::atomic<bool> m_info;
-    std::atomic<bool> m_warning;
-    std::atomic<bool> m_critical;
+    YxAtomic<bool> m_debug;
+    YxAtomic<bool> m_info;
+    YxAtomic<bool> m_warning;
+    YxAtomic<bool> m_critical;
 };
 
 #define YX_DECLARE_LOGGING_CATEGORY(name) \

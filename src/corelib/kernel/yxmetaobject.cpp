@@ -72,12 +72,12 @@ SignatureTable *buildTable(const YxMetaObject *mo)
 
 const SignatureTable *tableOf(const YxMetaObject *mo)
 {
-    void *t = mo->lookupTable.load(std::memory_order_acquire);
+    void *t = mo->lookupTable.load(YxMemoryAcquire);
     if (YX_LIKELY(t != nullptr))
         return static_cast<const SignatureTable *>(t);
     SignatureTable *built = buildTable(mo);
     void *expected = nullptr;
-    if (!mo->lookupTable.compare_exchange_strong(expected, built, std::memory_order_acq_rel)) {
+    if (!mo->lookupTable.compare_exchange_strong(expected, built, YxMemoryAcqRel)) {
         delete built; // another thread was first
         return static_cast<const SignatureTable *>(expected);
     }

@@ -19,9 +19,8 @@
 #include "yxbytearray.h"
 #include "yxlist.h"
 
-#include <atomic>
-#include <type_traits>
-#include <utility>
+#include "yxatomic.h"
+#include "yxtypetraits.h"
 
 class YxMetaMethod;
 class YxMetaEnum;
@@ -42,7 +41,7 @@ public:
     int typeId() const noexcept { return m_typeId; }
 
     template <typename T>
-    static YxGenericArgument of(const std::remove_cv_t<std::remove_reference_t<T>> &value,
+    static YxGenericArgument of(const YxTraits::RemoveCvRefT<T> &value,
                                 const char *typeName = nullptr)
     {
         return YxGenericArgument(yxMetaTypeId<T>(), typeName, &value);
@@ -69,7 +68,7 @@ public:
     int typeId() const noexcept { return m_typeId; }
 
     template <typename T>
-    static YxGenericReturnArgument of(std::remove_cv_t<std::remove_reference_t<T>> &value,
+    static YxGenericReturnArgument of(YxTraits::RemoveCvRefT<T> &value,
                                       const char *typeName = nullptr)
     {
         return YxGenericReturnArgument(yxMetaTypeId<T>(), typeName, &value);
@@ -162,7 +161,7 @@ public:
     template <typename... Args>
     static bool invokeMethod(YxObject *obj, const char *member, Args &&...args)
     {
-        return invokeMethod(obj, member, Yx::AutoConnection, std::forward<Args>(args)...);
+        return invokeMethod(obj, member, Yx::AutoConnection, YxTraits::forward<Args>(args)...);
     }
     static bool invokeMethodImpl(YxObject *obj, const char *member, Yx::ConnectionType type,
                                  const YxGenericReturnArgument *ret, int argc, const YxGenericArgument *argv);
@@ -205,7 +204,7 @@ public:
         StaticMetacallFunction static_metacall;
     } d;
     // Signature lookup table, built on first use.
-    mutable std::atomic<void *> lookupTable{nullptr};
+    mutable YxAtomic<void *> lookupTable{nullptr};
 };
 
 class YX_CORE_EXPORT YxMetaMethod
@@ -321,10 +320,10 @@ inline YxGenericArgument toGenericArgument(const YxGenericArgument &a) noexcept 
 template <typename T>
 inline YxGenericArgument toGenericArgument(const T &value)
 {
-    static_assert(!std::is_same_v<T, YxGenericReturnArgument>,
+    static_assert(!YxTraits::isSame<T, YxGenericReturnArgument>,
                   "the return argument must come before the other arguments");
-    using U = std::remove_cv_t<std::remove_reference_t<T>>;
-    static_assert(!std::is_array_v<U>, "pass strings as YxString (or YX_ARG(const char *, pointer))");
+    using U = YxTraits::RemoveCvRefT<T>;
+    static_assert(!YxTraits::isArray<U>, "pass strings as YxString (or YX_ARG(const char *, pointer))");
     return YxGenericArgument(yxMetaTypeId<U>(), nullptr, &value);
 }
 
@@ -360,7 +359,7 @@ inline bool YxMetaObject::invokeMethod(YxObject *obj, const char *member, Yx::Co
         [&](const YxGenericReturnArgument *ret, int argc, const YxGenericArgument *argv) {
             return invokeMethodImpl(obj, member, type, ret, argc, argv);
         },
-        std::forward<Args>(args)...);
+        YxTraits::forward<Args>(args)...);
 }
 
 template <typename... Args>
@@ -370,7 +369,7 @@ inline bool YxMetaMethod::invoke(YxObject *obj, Yx::ConnectionType type, Args &&
         [&](const YxGenericReturnArgument *ret, int argc, const YxGenericArgument *argv) {
             return invokeImpl(obj, type, ret, argc, argv);
         },
-        std::forward<Args>(args)...);
+        YxTraits::forward<Args>(args)...);
 }
 
 #endif // YXMETAOBJECT_H

@@ -10,6 +10,7 @@
 #include "yxstringlist.h"
 #include "yxvariant.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <new>

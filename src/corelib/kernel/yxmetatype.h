@@ -15,10 +15,10 @@
 
 #include "yxglobal.h"
 
-#include <atomic>
+#include "yxatomic.h"
+#include "yxtypetraits.h"
+
 #include <new>
-#include <type_traits>
-#include <utility>
 
 class YxByteArray;
 class YxString;
@@ -152,9 +152,9 @@ private:
 
 namespace YxMetaTypePrivate {
 
-template <typename T> struct BuiltinId : std::integral_constant<int, 0> {};
+template <typename T> struct BuiltinId : YxTraits::IntegralConstant<int, 0> {};
 #define YX_DECLARE_BUILTIN_METATYPE(T, Id) \
-    template <> struct BuiltinId<T> : std::integral_constant<int, YxMetaType::Id> {};
+    template <> struct BuiltinId<T> : YxTraits::IntegralConstant<int, YxMetaType::Id> {};
 YX_DECLARE_BUILTIN_METATYPE(bool, Bool)
 YX_DECLARE_BUILTIN_METATYPE(int, Int)
 YX_DECLARE_BUILTIN_METATYPE(unsigned int, UInt)
@@ -181,10 +181,10 @@ YX_DECLARE_BUILTIN_METATYPE(::YxRegularExpression, YxRegularExpression)
 YX_DECLARE_BUILTIN_METATYPE(decltype(nullptr), Nullptr)
 #undef YX_DECLARE_BUILTIN_METATYPE
 
-template <typename T, typename = void> struct HasEquals : std::false_type {};
+template <typename T, typename = void> struct HasEquals : YxTraits::FalseType {};
 template <typename T>
-struct HasEquals<T, std::void_t<decltype(bool(std::declval<const T &>() == std::declval<const T &>()))>>
-    : std::true_type {};
+struct HasEquals<T, YxTraits::VoidT<decltype(bool(YxTraits::declval<const T &>() == YxTraits::declval<const T &>()))>>
+    : YxTraits::TrueType {};
 
 template <typename T, typename = void> struct EnumInfo
 {
@@ -193,7 +193,7 @@ template <typename T, typename = void> struct EnumInfo
     static constexpr const char *name = nullptr;
 };
 template <typename T>
-struct EnumInfo<T, std::void_t<decltype(yx_enumMetaObject(T()))>>
+struct EnumInfo<T, YxTraits::VoidT<decltype(yx_enumMetaObject(T()))>>
 {
     static constexpr bool IsReflected = true;
     static const YxMetaObject *metaObjectImpl() { return yx_enumMetaObject(T()); }
@@ -211,12 +211,12 @@ template <typename T> struct InterfaceFor
 {
     static void defaultCtr(void *where)
     {
-        if constexpr (std::is_default_constructible_v<T>)
+        if constexpr (YxTraits::isDefaultConstructible<T>)
             new (where) T();
     }
     static void copyCtr(void *where, const void *copy)
     {
-        if constexpr (std::is_copy_constructible_v<T>)
+        if constexpr (YxTraits::isCopyConstructible<T>)
             new (where) T(*static_cast<const T *>(copy));
     }
     static void dtor(void *where) { static_cast<T *>(where)->~T(); }
@@ -230,12 +230,12 @@ template <typename T> struct InterfaceFor
     static constexpr unsigned flags()
     {
         unsigned f = YxMetaTypeInterface::NameFromSignature;
-        if constexpr (std::is_enum_v<T>)
+        if constexpr (YxTraits::isEnum<T>)
             f |= YxMetaTypeInterface::IsEnumeration;
-        if constexpr (std::is_pointer_v<T>) {
+        if constexpr (YxTraits::isPointer<T>) {
             f |= YxMetaTypeInterface::IsPointer;
-            using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
-            if constexpr (std::is_class_v<Pointee> && std::is_base_of_v<::YxObject, Pointee>)
+            using Pointee = YxTraits::RemoveCvT<YxTraits::RemovePointerT<T>>;
+            if constexpr (YxTraits::isClass<Pointee> && YxTraits::isBaseOf<::YxObject, Pointee>)
                 f |= YxMetaTypeInterface::PointerToYxObject;
         }
         return f;
@@ -245,8 +245,8 @@ template <typename T> struct InterfaceFor
         unsigned(sizeof(T)),
         unsigned(alignof(T)),
         flags(),
-        std::is_default_constructible_v<T> ? &defaultCtr : nullptr,
-        std::is_copy_constructible_v<T> ? &copyCtr : nullptr,
+        YxTraits::isDefaultConstructible<T> ? &defaultCtr : nullptr,
+        YxTraits::isCopyConstructible<T> ? &copyCtr : nullptr,
         &dtor,
         HasEquals<T>::value ? &equals : nullptr,
         EnumInfo<T>::metaObject,
@@ -256,7 +256,7 @@ template <typename T> struct InterfaceFor
 
 template <typename T> struct IdCache
 {
-    static inline std::atomic<int> id{0};
+    static inline YxAtomic<int> id{0};
 };
 
 } // namespace YxMetaTypePrivate
@@ -266,16 +266,16 @@ template <typename T> struct IdCache
 template <typename T>
 inline int yxMetaTypeId()
 {
-    using U = std::remove_cv_t<std::remove_reference_t<T>>;
+    using U = YxTraits::RemoveCvRefT<T>;
     if constexpr (YxMetaTypePrivate::BuiltinId<U>::value != 0) {
         return YxMetaTypePrivate::BuiltinId<U>::value;
     } else {
-        std::atomic<int> &cache = YxMetaTypePrivate::IdCache<U>::id;
-        int id = cache.load(std::memory_order_acquire);
+        YxAtomic<int> &cache = YxMetaTypePrivate::IdCache<U>::id;
+        int id = cache.load(YxMemoryAcquire);
         if (YX_LIKELY(id != 0))
             return id;
         id = YxMetaType::registerType(&YxMetaTypePrivate::InterfaceFor<U>::iface);
-        cache.store(id, std::memory_order_release);
+        cache.store(id, YxMemoryRelease);
         return id;
     }
 }
@@ -285,10 +285,10 @@ inline int yxMetaTypeId()
 template <typename T>
 inline int yxRegisterMetaType(const char *typeName)
 {
-    using U = std::remove_cv_t<std::remove_reference_t<T>>;
+    using U = YxTraits::RemoveCvRefT<T>;
     static_assert(YxMetaTypePrivate::BuiltinId<U>::value == 0, "built-in types are registered already");
     const int id = YxMetaType::registerType(&YxMetaTypePrivate::InterfaceFor<U>::iface, typeName);
-    YxMetaTypePrivate::IdCache<U>::id.store(id, std::memory_order_release);
+    YxMetaTypePrivate::IdCache<U>::id.store(id, YxMemoryRelease);
     return id;
 }
 

@@ -461,7 +461,7 @@ YxObject::~YxObject()
     YxObjectData *d = d_ptr;
     d->wasDeleted = true;
     if (YxPrivate::YxObjectGuard *g = d->guard.exchange(nullptr, std::memory_order_acq_rel)) {
-        g->alive.store(false, std::memory_order_release);
+        g->alive.store(false, YxMemoryRelease);
         g->deref();
     }
 

@@ -25,8 +25,8 @@
 #include "yxbytearray.h"
 #include "yxlist.h"
 
-#include <type_traits>
-#include <utility>
+#include "yxatomic.h"
+#include "yxtypetraits.h"
 
 class YxEvent;
 class YxTimerEvent;
@@ -73,17 +73,17 @@ YX_FP_MEMBER(const noexcept)
 #undef YX_FP_MEMBER
 
 // An argument of a signal as a slot receives it: an lvalue of the signal's type.
-template <typename T> using SignalArg = std::remove_reference_t<T> &;
+template <typename T> using SignalArg = YxTraits::RemoveReferenceT<T> &;
 
 template <typename F, typename Signal, typename Seq, typename Self> struct InvocablePrefix;
 template <typename F, typename... SArgs, int... I, typename Self>
-struct InvocablePrefix<F, TypeList<SArgs...>, std::integer_sequence<int, I...>, Self>
-    : std::is_invocable<F, Self, SignalArg<typename TypeAt<I, TypeList<SArgs...>>::type>...>
+struct InvocablePrefix<F, TypeList<SArgs...>, YxTraits::IntegerSequence<int, I...>, Self>
+    : YxTraits::IsInvocable<F, Self, SignalArg<typename TypeAt<I, TypeList<SArgs...>>::type>...>
 {
 };
 template <typename F, typename... SArgs, int... I>
-struct InvocablePrefix<F, TypeList<SArgs...>, std::integer_sequence<int, I...>, void>
-    : std::is_invocable<F, SignalArg<typename TypeAt<I, TypeList<SArgs...>>::type>...>
+struct InvocablePrefix<F, TypeList<SArgs...>, YxTraits::IntegerSequence<int, I...>, void>
+    : YxTraits::IsInvocable<F, SignalArg<typename TypeAt<I, TypeList<SArgs...>>::type>...>
 {
 };
 
@@ -91,7 +91,7 @@ struct InvocablePrefix<F, TypeList<SArgs...>, std::integer_sequence<int, I...>, 
 // (plus the object for member functions); -1 when there is none.
 template <typename F, typename Signal, int N, typename Self> struct CallableArgumentCount
 {
-    static constexpr int value = InvocablePrefix<F, Signal, std::make_integer_sequence<int, N>, Self>::value
+    static constexpr int value = InvocablePrefix<F, Signal, YxTraits::MakeIntegerSequence<int, N>, Self>::value
                                      ? N
                                      : CallableArgumentCount<F, Signal, N - 1, Self>::value;
 };
@@ -108,10 +108,10 @@ public:
     using ImplFn = void (*)(int which, YxSlotObjectBase *self, YxObject *receiver, void **args, bool *ret);
 
     explicit YxSlotObjectBase(ImplFn impl) noexcept : m_impl(impl) {}
-    void ref() noexcept { m_ref.fetch_add(1, std::memory_order_relaxed); }
+    void ref() noexcept { m_ref.fetch_add(1, YxMemoryRelaxed); }
     void deref() noexcept
     {
-        if (m_ref.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        if (m_ref.fetch_sub(1, YxMemoryAcqRel) == 1)
             m_impl(Destroy, this, nullptr, nullptr, nullptr);
     }
     void call(YxObject *receiver, void **args) { m_impl(Call, this, receiver, args, nullptr); }
@@ -127,26 +127,26 @@ protected:
     ~YxSlotObjectBase() = default;
 
 private:
-    std::atomic<int> m_ref{1};
+    YxAtomic<int> m_ref{1};
     ImplFn m_impl;
 };
 
 template <typename Func, typename SignalArgs, int N> class YxCallableSlotObject : public YxSlotObjectBase
 {
 public:
-    explicit YxCallableSlotObject(Func f) : YxSlotObjectBase(&impl), m_func(std::move(f)) {}
+    explicit YxCallableSlotObject(Func f) : YxSlotObjectBase(&impl), m_func(YxTraits::move(f)) {}
 
 private:
     template <int... I>
-    static void callWith(Func &f, YxObject *receiver, void **a, std::integer_sequence<int, I...>)
+    static void callWith(Func &f, YxObject *receiver, void **a, YxTraits::IntegerSequence<int, I...>)
     {
         if constexpr (FunctionPointer<Func>::IsPointerToMemberFunction) {
             using Obj = typename FunctionPointer<Func>::Object;
             (static_cast<Obj *>(receiver)->*f)(
-                *reinterpret_cast<std::remove_reference_t<typename TypeAt<I, SignalArgs>::type> *>(a[I + 1])...);
+                *reinterpret_cast<YxTraits::RemoveReferenceT<typename TypeAt<I, SignalArgs>::type> *>(a[I + 1])...);
         } else {
             YX_UNUSED(receiver);
-            f(*reinterpret_cast<std::remove_reference_t<typename TypeAt<I, SignalArgs>::type> *>(a[I + 1])...);
+            f(*reinterpret_cast<YxTraits::RemoveReferenceT<typename TypeAt<I, SignalArgs>::type> *>(a[I + 1])...);
         }
         YX_UNUSED(a);
     }
@@ -158,7 +158,7 @@ private:
             delete that;
             break;
         case Call:
-            callWith(that->m_func, receiver, a, std::make_integer_sequence<int, N>());
+            callWith(that->m_func, receiver, a, YxTraits::MakeIntegerSequence<int, N>());
             break;
         case Compare:
             if constexpr (FunctionPointer<Func>::IsPointerToMemberFunction)
@@ -247,18 +247,18 @@ public:
             Yx::ConnectionType type = Yx::AutoConnection);
 
     template <typename Func1, typename Functor,
-              typename = std::enable_if_t<!YxPrivate::FunctionPointer<Functor>::IsPointerToMemberFunction>>
+              typename = YxTraits::EnableIfT<!YxPrivate::FunctionPointer<Functor>::IsPointerToMemberFunction>>
     static YxMetaObject::Connection connect(const typename YxPrivate::FunctionPointer<Func1>::Object *sender,
                                             Func1 signal, const YxObject *context, Functor slot,
                                             Yx::ConnectionType type = Yx::AutoConnection);
 
     // A functor without a context object is called directly, in the emitting thread.
     template <typename Func1, typename Functor,
-              typename = std::enable_if_t<!YxPrivate::FunctionPointer<Functor>::IsPointerToMemberFunction>>
+              typename = YxTraits::EnableIfT<!YxPrivate::FunctionPointer<Functor>::IsPointerToMemberFunction>>
     static YxMetaObject::Connection connect(const typename YxPrivate::FunctionPointer<Func1>::Object *sender,
                                             Func1 signal, Functor slot)
     {
-        return connect(sender, signal, sender, std::move(slot), Yx::DirectConnection);
+        return connect(sender, signal, sender, YxTraits::move(slot), Yx::DirectConnection);
     }
 
     // By signatures: "valueChanged(int)" to "setValue(int)". The method may
@@ -321,12 +321,12 @@ YxObject::connect(const typename YxPrivate::FunctionPointer<Func1>::Object *send
     using Sig = YxPrivate::FunctionPointer<Func1>;
     using Slot = YxPrivate::FunctionPointer<Func2>;
     static_assert(Sig::IsPointerToMemberFunction, "the signal must be a member function");
-    static_assert(std::is_base_of_v<YxObject, typename Sig::Object>, "the sender must be a YxObject");
-    static_assert(std::is_base_of_v<YxObject, typename Slot::Object>, "the receiver must be a YxObject");
+    static_assert(YxTraits::isBaseOf<YxObject, typename Sig::Object>, "the sender must be a YxObject");
+    static_assert(YxTraits::isBaseOf<YxObject, typename Slot::Object>, "the receiver must be a YxObject");
     static_assert(Slot::ArgumentCount <= Sig::ArgumentCount,
                   "the slot requires more arguments than the signal provides");
     static_assert(YxPrivate::InvocablePrefix<Func2, typename Sig::Arguments,
-                                             std::make_integer_sequence<int, Slot::ArgumentCount>,
+                                             YxTraits::MakeIntegerSequence<int, Slot::ArgumentCount>,
                                              typename Slot::Object *>::value,
                   "the signal and slot arguments are not compatible");
     auto *slotObject =
@@ -342,12 +342,12 @@ YxObject::connect(const typename YxPrivate::FunctionPointer<Func1>::Object *send
 {
     using Sig = YxPrivate::FunctionPointer<Func1>;
     static_assert(Sig::IsPointerToMemberFunction, "the signal must be a member function");
-    static_assert(std::is_base_of_v<YxObject, typename Sig::Object>, "the sender must be a YxObject");
+    static_assert(YxTraits::isBaseOf<YxObject, typename Sig::Object>, "the sender must be a YxObject");
     constexpr int n =
         YxPrivate::CallableArgumentCount<Functor, typename Sig::Arguments, Sig::ArgumentCount, void>::value;
     static_assert(n >= 0, "the functor cannot be called with the signal's arguments");
     auto *slotObject = new YxPrivate::YxCallableSlotObject<Functor, typename Sig::Arguments, (n < 0 ? 0 : n)>(
-        std::move(slot));
+        YxTraits::move(slot));
     return connectImpl(sender, reinterpret_cast<void **>(&signal), &Sig::Object::staticMetaObject, context,
                        nullptr, nullptr, slotObject, type);
 }
@@ -376,7 +376,7 @@ inline bool YxObject::disconnect(const typename YxPrivate::FunctionPointer<Func1
 template <typename T>
 inline T yxobject_cast(YxObject *object)
 {
-    using Obj = std::remove_cv_t<std::remove_pointer_t<T>>;
+    using Obj = YxTraits::RemoveCvT<YxTraits::RemovePointerT<T>>;
     if (object && object->metaObject()->inherits(&Obj::staticMetaObject))
         return static_cast<T>(object);
     return nullptr;
@@ -384,7 +384,7 @@ inline T yxobject_cast(YxObject *object)
 template <typename T>
 inline T yxobject_cast(const YxObject *object)
 {
-    using Obj = std::remove_cv_t<std::remove_pointer_t<T>>;
+    using Obj = YxTraits::RemoveCvT<YxTraits::RemovePointerT<T>>;
     if (object && object->metaObject()->inherits(&Obj::staticMetaObject))
         return static_cast<T>(object);
     return nullptr;
@@ -393,7 +393,7 @@ inline T yxobject_cast(const YxObject *object)
 template <typename T>
 inline T YxObject::findChild(const YxString &name) const
 {
-    using Obj = std::remove_cv_t<std::remove_pointer_t<T>>;
+    using Obj = YxTraits::RemoveCvT<YxTraits::RemovePointerT<T>>;
     return static_cast<T>(findChildImpl(Obj::staticMetaObject, name));
 }
 

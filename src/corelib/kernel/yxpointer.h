@@ -9,22 +9,22 @@
 
 #include "yxobject.h"
 
-#include <atomic>
-#include <type_traits>
+#include "yxatomic.h"
+#include "yxtypetraits.h"
 
 namespace YxPrivate {
 
 struct YX_CORE_EXPORT YxObjectGuard
 {
-    std::atomic<int> refs{1};
-    std::atomic<bool> alive{true};
+    YxAtomic<int> refs{1};
+    YxAtomic<bool> alive{true};
 
     // The object's guard with one more reference (created on first use).
     static YxObjectGuard *acquire(const YxObject *object);
-    void ref() noexcept { refs.fetch_add(1, std::memory_order_relaxed); }
+    void ref() noexcept { refs.fetch_add(1, YxMemoryRelaxed); }
     void deref() noexcept
     {
-        if (refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        if (refs.fetch_sub(1, YxMemoryAcqRel) == 1)
             delete this;
     }
 };
@@ -34,7 +34,7 @@ struct YX_CORE_EXPORT YxObjectGuard
 template <typename T>
 class YxPointer
 {
-    static_assert(!std::is_pointer_v<T>, "YxPointer<T> takes the class, not a pointer type");
+    static_assert(!YxTraits::isPointer<T>, "YxPointer<T> takes the class, not a pointer type");
 
 public:
     YxPointer() noexcept = default;
@@ -83,7 +83,7 @@ public:
 
     T *data() const noexcept
     {
-        return (m_guard && m_guard->alive.load(std::memory_order_acquire)) ? m_ptr : nullptr;
+        return (m_guard && m_guard->alive.load(YxMemoryAcquire)) ? m_ptr : nullptr;
     }
     T *get() const noexcept { return data(); }
     bool isNull() const noexcept { return data() == nullptr; }
@@ -95,7 +95,7 @@ public:
 private:
     void reset(T *object)
     {
-        static_assert(std::is_base_of_v<YxObject, std::remove_cv_t<T>>, "YxPointer needs a YxObject class");
+        static_assert(YxTraits::isBaseOf<YxObject, YxTraits::RemoveCvT<T>>, "YxPointer needs a YxObject class");
         YxPrivate::YxObjectGuard *g = object ? YxPrivate::YxObjectGuard::acquire(object) : nullptr;
         if (m_guard)
             m_guard->deref();

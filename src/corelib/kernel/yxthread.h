@@ -14,8 +14,7 @@
 #include "yxthreadsync.h"
 
 #include <limits.h>
-#include <type_traits>
-#include <utility>
+#include "yxtypetraits.h"
 
 class YxThreadData;
 class YxThreadPrivate;
@@ -112,7 +111,7 @@ template <typename Function>
 class YxFunctionThread final : public YxThread
 {
 public:
-    explicit YxFunctionThread(Function &&f) : m_function(std::move(f)) {}
+    explicit YxFunctionThread(Function &&f) : m_function(YxTraits::move(f)) {}
     explicit YxFunctionThread(const Function &f) : m_function(f) {}
 
 protected:
@@ -127,7 +126,7 @@ private:
 template <typename Function>
 inline YxThread *YxThread::create(Function &&f)
 {
-    return new YxPrivate::YxFunctionThread<std::decay_t<Function>>(std::forward<Function>(f));
+    return new YxPrivate::YxFunctionThread<YxTraits::DecayT<Function>>(YxTraits::forward<Function>(f));
 }
 
 #endif // YXTHREAD_H

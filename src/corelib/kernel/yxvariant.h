@@ -45,7 +45,7 @@ public:
     template <typename T>
     static YxVariant fromValue(const T &value)
     {
-        if constexpr (std::is_same_v<T, YxVariant>)
+        if constexpr (YxTraits::isSame<T, YxVariant>)
             return value;
         else
             return YxVariant(yxMetaTypeId<T>(), &value);
@@ -56,7 +56,7 @@ public:
     template <typename T>
     T value() const
     {
-        if constexpr (std::is_same_v<T, YxVariant>) {
+        if constexpr (YxTraits::isSame<T, YxVariant>) {
             // a variant holding a variant gives the held one
             return m_typeId == YxMetaType::YxVariant ? *static_cast<const YxVariant *>(constData()) : *this;
         } else {

@@ -38,7 +38,7 @@ YxArrayData *YxArrayData::allocate(size_t elemSize, yxsizetype capacity)
     if (!mem)
         outOfMemory();
     YxArrayData *d = new (mem) YxArrayData;
-    d->ref.store(1, std::memory_order_relaxed);
+    d->ref.store(1, YxMemoryRelaxed);
     d->size = 0;
     d->capacity = capacity;
     std::memset(d->data(), 0, elemSize);

@@ -6,33 +6,33 @@
 
 #include "yxglobal.h"
 
-#include <atomic>
+#include "yxatomic.h"
 
 struct YX_CORE_EXPORT YxArrayData
 {
     // -1 marks a static block (the shared empty one): never freed, never
     // written. Otherwise the number of owners.
-    std::atomic<int> ref;
+    YxAtomic<int> ref;
     yxsizetype size;     // elements in use
     yxsizetype capacity; // elements that fit, not counting the terminator
 
     void *data() noexcept { return this + 1; }
     const void *data() const noexcept { return this + 1; }
 
-    bool isStatic() const noexcept { return ref.load(std::memory_order_relaxed) == -1; }
+    bool isStatic() const noexcept { return ref.load(YxMemoryRelaxed) == -1; }
     // True while someone else may read the block, so it must be copied first.
-    bool needsDetach() const noexcept { return ref.load(std::memory_order_acquire) != 1; }
+    bool needsDetach() const noexcept { return ref.load(YxMemoryAcquire) != 1; }
     void addRef() noexcept
     {
         if (!isStatic())
-            ref.fetch_add(1, std::memory_order_relaxed);
+            ref.fetch_add(1, YxMemoryRelaxed);
     }
     // Drops one owner; true when the caller must free the block.
     bool release() noexcept
     {
         if (isStatic())
             return false;
-        return ref.fetch_sub(1, std::memory_order_acq_rel) == 1;
+        return ref.fetch_sub(1, YxMemoryAcqRel) == 1;
     }
 
     // A block with room for capacity elements of elemSize bytes, ref 1,

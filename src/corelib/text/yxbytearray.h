@@ -13,7 +13,6 @@
 #include "yxlist.h"
 #include "yxnamespace.h"
 
-#include <cstring>
 
 class YX_CORE_EXPORT YxByteArray
 {

@@ -32,8 +32,9 @@
 #include "yxnamespace.h"
 #include "yxstringview.h"
 
-#include <cstdarg>
-#include <type_traits>
+#include "yxtypetraits.h"
+
+#include <stdarg.h>
 
 class YxRegularExpression;
 class YxRegularExpressionMatch;
@@ -45,8 +46,7 @@ class YX_CORE_EXPORT YxString
     // a string, but not a number (those take the single-argument forms).
     template <typename A>
     struct IsStringArg
-        : std::integral_constant<bool, !std::is_arithmetic<A>::value &&
-                                           std::is_convertible<const A &, YxString>::value>
+        : YxTraits::BoolConstant<!YxTraits::isArithmetic<A> && YxTraits::isConvertible<const A &, YxString>>
     {
     };
 
@@ -298,7 +298,7 @@ public:
     //     YxChar fill = ' '): format and precision as for number(double);
     // precision -1 means 6. A template only so that an integer argument with
     // a char fill, arg(42, 6, 10, '0'), picks the integer form.
-    template <typename D, typename = std::enable_if_t<std::is_floating_point<D>::value>>
+    template <typename D, typename = YxTraits::EnableIfT<YxTraits::isFloatingPoint<D>>>
     YxString arg(D a, int fieldWidth = 0, char format = 'g', int precision = -1,
                  YxChar fill = YxChar::Space) const
     {
@@ -308,7 +308,7 @@ public:
     // Several strings at once: the lowest-numbered marker present gets a1,
     // the next one a2, and so on; markers beyond the arguments stay.
     template <typename A1, typename A2, typename... Rest,
-              typename = std::enable_if_t<IsStringArg<A1>::value && IsStringArg<A2>::value &&
+              typename = YxTraits::EnableIfT<IsStringArg<A1>::value && IsStringArg<A2>::value &&
                                           (IsStringArg<Rest>::value && ...)>>
     YxString arg(const A1 &a1, const A2 &a2, const Rest &...rest) const
     {

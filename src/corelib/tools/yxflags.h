@@ -4,12 +4,12 @@
 
 #include "yxglobal.h"
 
-#include <type_traits>
+#include "yxtypetraits.h"
 
 template <typename Enum>
 class YxFlags
 {
-    static_assert(std::is_enum<Enum>::value, "YxFlags takes an enumeration");
+    static_assert(YxTraits::isEnum<Enum>, "YxFlags takes an enumeration");
 
 public:
     using enum_type = Enum;

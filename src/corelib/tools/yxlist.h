@@ -10,17 +10,16 @@
 
 #include "yxglobal.h"
 
+#include "yxtypetraits.h"
+
 #include <initializer_list>
 #include <new>
-#include <type_traits>
-#include <utility>
 
 template <typename T>
 class YxList
 {
     template <typename It>
-    struct IsIterator : std::integral_constant<bool, std::is_same<It, T *>::value
-                                                         || std::is_same<It, const T *>::value>
+    struct IsIterator : YxTraits::BoolConstant<YxTraits::isSame<It, T *> || YxTraits::isSame<It, const T *>>
     {
     };
 
@@ -53,7 +52,7 @@ public:
             new (m_data + m_size++) T(value);
     }
     template <typename InputIt,
-              typename = decltype(*std::declval<InputIt &>(), ++std::declval<InputIt &>(), void())>
+              typename = decltype(*YxTraits::declval<InputIt &>(), ++YxTraits::declval<InputIt &>(), void())>
     YxList(InputIt first, InputIt last)
     {
         for (; first != last; ++first)
@@ -86,7 +85,7 @@ public:
     }
     YxList &operator=(YxList &&other) noexcept
     {
-        YxList moved(std::move(other));
+        YxList moved(YxTraits::move(other));
         swap(moved);
         return *this;
     }
@@ -98,9 +97,9 @@ public:
     }
     void swap(YxList &other) noexcept
     {
-        std::swap(m_data, other.m_data);
-        std::swap(m_size, other.m_size);
-        std::swap(m_capacity, other.m_capacity);
+        YxTraits::swap(m_data, other.m_data);
+        YxTraits::swap(m_size, other.m_size);
+        YxTraits::swap(m_capacity, other.m_capacity);
     }
 
     yxsizetype size() const noexcept { return m_size; }
@@ -201,7 +200,7 @@ public:
             // value may live inside this list: copy it before moving storage.
             T copy(value);
             grow(m_size + 1);
-            new (m_data + m_size++) T(std::move(copy));
+            new (m_data + m_size++) T(YxTraits::move(copy));
             return;
         }
         new (m_data + m_size++) T(value);
@@ -209,12 +208,12 @@ public:
     void append(T &&value)
     {
         if (m_size == m_capacity) {
-            T moved(std::move(value));
+            T moved(YxTraits::move(value));
             grow(m_size + 1);
-            new (m_data + m_size++) T(std::move(moved));
+            new (m_data + m_size++) T(YxTraits::move(moved));
             return;
         }
-        new (m_data + m_size++) T(std::move(value));
+        new (m_data + m_size++) T(YxTraits::move(value));
     }
     void append(const YxList &other)
     {
@@ -235,46 +234,46 @@ public:
         }
         reserveForGrowth(m_size + other.m_size);
         for (yxsizetype i = 0; i < other.m_size; ++i)
-            new (m_data + m_size++) T(std::move(other.m_data[i]));
+            new (m_data + m_size++) T(YxTraits::move(other.m_data[i]));
         other.clear();
     }
     template <typename... Args>
     T &emplaceBack(Args &&...args)
     {
         if (m_size == m_capacity) {
-            T made(std::forward<Args>(args)...);
+            T made(YxTraits::forward<Args>(args)...);
             grow(m_size + 1);
-            new (m_data + m_size) T(std::move(made));
+            new (m_data + m_size) T(YxTraits::move(made));
         } else {
-            new (m_data + m_size) T(std::forward<Args>(args)...);
+            new (m_data + m_size) T(YxTraits::forward<Args>(args)...);
         }
         return m_data[m_size++];
     }
     template <typename... Args>
-    T &emplace_back(Args &&...args) { return emplaceBack(std::forward<Args>(args)...); }
+    T &emplace_back(Args &&...args) { return emplaceBack(YxTraits::forward<Args>(args)...); }
     void push_back(const T &value) { append(value); }
-    void push_back(T &&value) { append(std::move(value)); }
+    void push_back(T &&value) { append(YxTraits::move(value)); }
     void prepend(const T &value) { insert(0, value); }
-    void prepend(T &&value) { insert(0, std::move(value)); }
+    void prepend(T &&value) { insert(0, YxTraits::move(value)); }
     void push_front(const T &value) { insert(0, value); }
 
     // Inserts before position i (0 <= i <= size()).
     void insert(yxsizetype i, const T &value)
     {
         T copy(value);
-        insert(i, std::move(copy));
+        insert(i, YxTraits::move(copy));
     }
     void insert(yxsizetype i, T &&value)
     {
         YX_ASSERT_X(i >= 0 && i <= m_size, "YxList::insert", "index out of range");
         if (m_size == m_capacity) {
-            T moved(std::move(value));
+            T moved(YxTraits::move(value));
             grow(m_size + 1);
             openGap(i);
-            new (m_data + i) T(std::move(moved));
+            new (m_data + i) T(YxTraits::move(moved));
         } else {
             openGap(i);
-            new (m_data + i) T(std::move(value));
+            new (m_data + i) T(YxTraits::move(value));
         }
         ++m_size;
     }
@@ -286,7 +285,7 @@ public:
     }
     // Iterator forms are templates so that a literal 0 index never reads
     // as a null iterator.
-    template <typename It, typename = std::enable_if_t<IsIterator<It>::value>>
+    template <typename It, typename = YxTraits::EnableIfT<IsIterator<It>::value>>
     iterator insert(It before, const T &value)
     {
         const yxsizetype i = before - m_data;
@@ -295,7 +294,7 @@ public:
     }
 
     void replace(yxsizetype i, const T &value) { (*this)[i] = value; }
-    void replace(yxsizetype i, T &&value) { (*this)[i] = std::move(value); }
+    void replace(yxsizetype i, T &&value) { (*this)[i] = YxTraits::move(value); }
 
     void remove(yxsizetype i, yxsizetype n = 1)
     {
@@ -303,7 +302,7 @@ public:
         if (n == 0)
             return;
         for (yxsizetype k = i; k + n < m_size; ++k)
-            m_data[k] = std::move(m_data[k + n]);
+            m_data[k] = YxTraits::move(m_data[k + n]);
         truncateTo(m_size - n);
     }
     void removeAt(yxsizetype i) { remove(i, 1); }
@@ -311,14 +310,14 @@ public:
     void removeLast() { remove(m_size - 1, 1); }
     void pop_back() { removeLast(); }
     void pop_front() { removeFirst(); }
-    template <typename It, typename = std::enable_if_t<IsIterator<It>::value>>
+    template <typename It, typename = YxTraits::EnableIfT<IsIterator<It>::value>>
     iterator erase(It pos)
     {
         const yxsizetype i = pos - m_data;
         remove(i, 1);
         return m_data + i;
     }
-    template <typename It, typename = std::enable_if_t<IsIterator<It>::value>>
+    template <typename It, typename = YxTraits::EnableIfT<IsIterator<It>::value>>
     iterator erase(It first, It last)
     {
         const yxsizetype i = first - m_data;
@@ -327,7 +326,7 @@ public:
     }
     T takeAt(yxsizetype i)
     {
-        T taken(std::move((*this)[i]));
+        T taken(YxTraits::move((*this)[i]));
         remove(i, 1);
         return taken;
     }
@@ -358,7 +357,7 @@ public:
             if (pred(m_data[i]))
                 continue;
             if (kept != i)
-                m_data[kept] = std::move(m_data[i]);
+                m_data[kept] = YxTraits::move(m_data[i]);
             ++kept;
         }
         const yxsizetype removed = m_size - kept;
@@ -430,8 +429,7 @@ public:
     {
         YX_ASSERT_X(i >= 0 && i < m_size && j >= 0 && j < m_size, "YxList::swapItemsAt",
                     "index out of range");
-        using std::swap;
-        swap(m_data[i], m_data[j]);
+        YxTraits::swap(m_data[i], m_data[j]);
     }
     // Moves the element at from so that it ends up at index to.
     void move(yxsizetype from, yxsizetype to)
@@ -440,15 +438,15 @@ public:
                     "index out of range");
         if (from == to)
             return;
-        T moving(std::move(m_data[from]));
+        T moving(YxTraits::move(m_data[from]));
         if (from < to) {
             for (yxsizetype k = from; k < to; ++k)
-                m_data[k] = std::move(m_data[k + 1]);
+                m_data[k] = YxTraits::move(m_data[k + 1]);
         } else {
             for (yxsizetype k = from; k > to; --k)
-                m_data[k] = std::move(m_data[k - 1]);
+                m_data[k] = YxTraits::move(m_data[k - 1]);
         }
-        m_data[to] = std::move(moving);
+        m_data[to] = YxTraits::move(moving);
     }
     // Assigns value to every element; with size >= 0 the list is resized first.
     YxList &fill(const T &value, yxsizetype size = -1)
@@ -462,10 +460,10 @@ public:
     }
 
     YxList &operator<<(const T &value) { append(value); return *this; }
-    YxList &operator<<(T &&value) { append(std::move(value)); return *this; }
+    YxList &operator<<(T &&value) { append(YxTraits::move(value)); return *this; }
     YxList &operator<<(const YxList &other) { append(other); return *this; }
     YxList &operator+=(const T &value) { append(value); return *this; }
-    YxList &operator+=(T &&value) { append(std::move(value)); return *this; }
+    YxList &operator+=(T &&value) { append(YxTraits::move(value)); return *this; }
     YxList &operator+=(const YxList &other) { append(other); return *this; }
     friend YxList operator+(const YxList &a, const YxList &b)
     {
@@ -478,7 +476,7 @@ public:
 
     template <typename U = T>
     friend auto operator==(const YxList &a, const YxList &b)
-        -> decltype(std::declval<const U &>() == std::declval<const U &>(), bool())
+        -> decltype(YxTraits::declval<const U &>() == YxTraits::declval<const U &>(), bool())
     {
         if (a.m_size != b.m_size)
             return false;
@@ -490,7 +488,7 @@ public:
     }
     template <typename U = T>
     friend auto operator!=(const YxList &a, const YxList &b)
-        -> decltype(std::declval<const U &>() == std::declval<const U &>(), bool())
+        -> decltype(YxTraits::declval<const U &>() == YxTraits::declval<const U &>(), bool())
     {
         return !(a == b);
     }
@@ -518,7 +516,7 @@ private:
     {
         T *fresh = cap > 0 ? static_cast<T *>(::operator new(sizeof(T) * size_t(cap))) : nullptr;
         for (yxsizetype i = 0; i < m_size; ++i) {
-            new (fresh + i) T(std::move_if_noexcept(m_data[i]));
+            new (fresh + i) T(YxTraits::moveIfNoexcept(m_data[i]));
             m_data[i].~T();
         }
         ::operator delete(m_data);
@@ -531,9 +529,9 @@ private:
     {
         if (i == m_size)
             return;
-        new (m_data + m_size) T(std::move(m_data[m_size - 1]));
+        new (m_data + m_size) T(YxTraits::move(m_data[m_size - 1]));
         for (yxsizetype k = m_size - 1; k > i; --k)
-            m_data[k] = std::move(m_data[k - 1]);
+            m_data[k] = YxTraits::move(m_data[k - 1]);
         m_data[i].~T();
     }
 

@@ -35,7 +35,7 @@ std::string quote(const std::string &s)
 
 std::string stripRef(const std::string &type)
 {
-    return "std::remove_reference_t<" + type + ">";
+    return "YxTraits::RemoveReferenceT<" + type + ">";
 }
 
 struct Entry
@@ -64,7 +64,7 @@ std::string callArgs(const Method &m, int n)
         const bool rvalue = type.size() >= 2 && type.compare(type.size() - 2, 2, "&&") == 0;
         std::string arg = "*static_cast<" + stripRef(type) + " *>(_a[" + std::to_string(i + 1) + "])";
         if (rvalue)
-            arg = "std::move(" + arg + ")";
+            arg = "YxTraits::move(" + arg + ")";
         if (i)
             s += ", ";
         s += arg;
@@ -204,14 +204,14 @@ void writeClass(std::ostream &out, const ClassDef &c)
             const Entry &e = entries[i];
             const Method &m = *e.method;
             const std::string target =
-                m.isStatic ? Q + "::" : (m.refQualifier == "&&" ? "std::move(*_t)." : "_t->");
+                m.isStatic ? Q + "::" : (m.refQualifier == "&&" ? "YxTraits::move(*_t)." : "_t->");
             const std::string call = target + m.name + "(" + callArgs(m, e.parameterCount) + ")";
             out << "        case " << i << ":\n";
             if (m.normalizedReturnType == "void") {
                 out << "            " << call << ";\n";
             } else {
                 out << "            if (_a[0])\n"
-                    << "                *static_cast<std::remove_cv_t<" << stripRef(m.returnType)
+                    << "                *static_cast<YxTraits::RemoveCvT<" << stripRef(m.returnType)
                     << "> *>(_a[0]) = " << call << ";\n"
                     << "            else\n"
                     << "                static_cast<void>(" << call << ");\n";
@@ -253,7 +253,7 @@ void writeClass(std::ostream &out, const ClassDef &c)
             << (m.isNoexcept ? " noexcept" : "") << " -> " << m.returnType << "\n{\n";
         const bool hasResult = m.normalizedReturnType != "void";
         if (hasResult)
-            out << "    std::remove_cv_t<" << stripRef(m.returnType) << "> _r{};\n";
+            out << "    YxTraits::RemoveCvT<" << stripRef(m.returnType) << "> _r{};\n";
         out << "    void *_a[] = {" << (hasResult ? "const_cast<void *>(static_cast<const void *>(&_r))" : "nullptr");
         for (size_t k = 0; k < m.parameters.size(); ++k)
             out << ", const_cast<void *>(static_cast<const void *>(&_t" << k + 1 << "))";
@@ -285,7 +285,7 @@ std::string writeMetaCode(const std::vector<ClassDef> &classes, const std::strin
     }
     if (!includePath.empty())
         out << "#include " << quote(includePath) << "\n";
-    out << "#include <yxmetaobject.h>\n#include <yxobject.h>\n\n#include <type_traits>\n#include <utility>\n\n";
+    out << "#include <yxmetaobject.h>\n#include <yxobject.h>\n\n";
     for (const ClassDef &c : classes)
         writeClass(out, c);
     return out.str();
