@@ -9,7 +9,10 @@
 #include "yxtestcrashhandler.h"
 #include "yxtestdata.h"
 #include "yxtestlog.h"
+#include "yxtestlogfile.h"
 #include "yxtestresult.h"
+#include "yxtestrunnerprotocol.h"
+#include "yxtestselection.h"
 #include "yxtesttable.h"
 #include "yxtesttostring.h"
 #include "yxtestwatchdog.h"
@@ -149,6 +152,8 @@ void disableCoreDumpsIfRequested()
 class TestFunctionRunner
 {
 public:
+    // Runs exactly the given functions, in their order (none: only the test
+    // case slots run).
     TestFunctionRunner(YxObject *object, std::vector<YxMetaMethod> selected);
 
     void runAll();
@@ -179,14 +184,6 @@ TestFunctionRunner::TestFunctionRunner(YxObject *object, std::vector<YxMetaMetho
     cleanupTestCaseSlot = methodBySignature(metaObject, "cleanupTestCase()");
     initSlot = methodBySignature(metaObject, "init()");
     cleanupSlot = methodBySignature(metaObject, "cleanup()");
-    if (functions.empty()) {
-        const int count = metaObject->methodCount();
-        for (int i = 0; i < count; ++i) {
-            const YxMetaMethod method = metaObject->method(i);
-            if (YxTestPrivate::isTestFunction(method))
-                functions.push_back(method);
-        }
-    }
 }
 
 void TestFunctionRunner::runAll()
@@ -612,7 +609,9 @@ void yxInit(YxObject *testObject, int argc, char **argv)
     if (argc > 0)
         YxTestResult::setCurrentAppName(argv[0]);
 
+    YxTestPrivate::startLogFileRun();
     yxtest_yxParseArgs(argc, argv, false);
+    YxTestPrivate::startRunnerProtocol();
 
     YxTestTable::globalTestTable();
     YxTestLog::startLogging();
@@ -626,39 +625,10 @@ int yxRun()
         YxTestPrivate::chooseStackTraceDebugger();
         YxTestPrivate::CrashSignalHandlerGuard crashHandler(!YxTestPrivate::crashHandlerDisabled);
 
-        const YxMetaObject *mo = currentTestObject->metaObject();
         std::vector<YxMetaMethod> selected;
-        bool unresolved = false;
-        for (yxsizetype i = 0; i < testFunctions.size(); ++i) {
-            const YxByteArray name = testFunctions.at(i).toLatin1();
-            const YxByteArray signature = name + YxByteArray("()");
-            const YxMetaMethod method = methodBySignature(mo, signature.constData());
-            if (method.isValid() && YxTestPrivate::isTestFunction(method)) {
-                selected.push_back(method);
-                continue;
-            }
-            unresolved = true;
-            fprintf(stderr, "Unknown test function: '%s'.", name.constData());
-            if (!YxTestPrivate::listTestFunctions(stderr, name.constData(), " Possible matches:\n"))
-                fputc('\n', stderr);
-            YxTestResult::setCurrentTestFunction(name.constData());
-            const YxByteArray message =
-                    YxString::fromLatin1("Function not found: %1").arg(testFunctions.at(i)).toUtf8();
-            YxTestResult::addFailure(message.constData(), nullptr, 0);
-            YxTestResult::finishedCurrentTestFunction();
-            // Keeps testTags parallel to the selected functions.
-            const yxsizetype tagIndex = yxsizetype(selected.size());
-            if (tagIndex < testTags.size())
-                testTags.remove(tagIndex);
-        }
-
-        if (unresolved) {
-            const char *app = YxTestResult::currentAppName();
-            fprintf(stderr, "\n%s -functions\nlists all available test functions.\n\n",
-                    app ? app : "");
-            if (selected.empty())
-                return 1;
-        }
+        if (!YxTestPrivate::selectTestFunctions(currentTestObject->metaObject(), selected))
+            return 1;
+        YxTestPrivate::applySharding(selected);
 
         TestFunctionRunner runner(currentTestObject, std::move(selected));
         runner.runAll();
@@ -669,6 +639,7 @@ int yxRun()
             YxTestResult::setCurrentTestFunction(nullptr);
         }
         testFunctionRunning = false;
+        YxTestPrivate::keepPrematureExitFile();
         yxCleanup();
         throw;
     }
@@ -686,6 +657,7 @@ void yxCleanup()
     YxTestTable::clearGlobalTestTable();
     delete YxBenchmarkGlobalData::current;
     YxBenchmarkGlobalData::current = nullptr;
+    YxTestPrivate::finishRunnerProtocol();
 }
 
 int yxExec(YxObject *testObject, int argc, char **argv)

@@ -3,6 +3,7 @@
 #include "yxabstracttestlogger.h"
 
 #include "yxbenchmark.h"
+#include "yxtestlogfile.h"
 #include "yxtestresult.h"
 
 #include <yxlist.h>
@@ -17,11 +18,7 @@ YxAbstractTestLogger::YxAbstractTestLogger(const char *filename)
         stream = stdout;
         return;
     }
-    stream = fopen(filename, "wt");
-    if (!stream) {
-        fprintf(stderr, "Unable to open file for logging: %s\n", filename);
-        exit(1);
-    }
+    stream = YxTestPrivate::openLogFile(filename);
 }
 
 YxAbstractTestLogger::~YxAbstractTestLogger()

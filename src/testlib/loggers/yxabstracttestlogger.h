@@ -53,8 +53,10 @@ public:
         Warning = 6
     };
 
-    // A null file name logs to standard output. A file that cannot be opened
-    // ends the process with status 1 ("Unable to open file for logging").
+    // A null file name logs to standard output. "%c" in a file name is the
+    // test class's name; see yxtestlogfile.h for files shared by several runs
+    // of one process. A file that cannot be opened ends the process with
+    // status 1 ("Unable to open file for logging").
     explicit YxAbstractTestLogger(const char *filename);
     virtual ~YxAbstractTestLogger();
 

@@ -28,6 +28,8 @@ using Args = std::vector<std::string>;
 YxTestChildResult run(const Args &args, const std::vector<std::string> &env = {})
 {
     YxTestChildOptions options;
+    // This suite may itself run under a sharding test runner.
+    options.unsetPrefixes = { "TEST_", "XML_OUTPUT_FILE=" };
     options.env = env;
     return yxRunChild(FIXTURE, args, options);
 }
@@ -98,6 +100,7 @@ private YX_SLOTS:
     void unknownDataTags();
     void dataTagsListing();
     void failureCountCap();
+    void sharding();
 
 private:
     std::string path(const char *name) const { return dir + "/" + name; }
@@ -310,6 +313,16 @@ void TestCommandLine::functionSelection()
         { { "withData:a" }, "initTestCase\nwithData(:a)\ncleanupTestCase\n" },
         { { "withData:b", "pass1" }, "initTestCase\nwithData(:b)\npass1\ncleanupTestCase\n" },
         { { "noRows" }, "initTestCase\nnoRows\ncleanupTestCase\n" },
+        // The form -functions prints, with and without a tag.
+        { { "pass2()", "withData():b" }, "initTestCase\npass2\nwithData(:b)\ncleanupTestCase\n" },
+        // Patterns select every matching function in declaration order, each
+        // with the pattern's tag; the tag itself is literal.
+        { { "pass*" }, "initTestCase\npass1\npass2\ncleanupTestCase\n" },
+        { { "?ass?()", "pass1" }, "initTestCase\npass1\npass2\npass1\ncleanupTestCase\n" },
+        { { "*Dat*:b" }, "initTestCase\nwithData(:b)\ncleanupTestCase\n" },
+        { { "*o*" }, "initTestCase\nnoRows\ncleanupTestCase\n" },
+        { { "*" }, "initTestCase\npass1\npass2\nfailing\nwithData(:a)\nwithData(:b)\nwithData(:a)\n"
+                   "noRows\ncleanupTestCase\n" },
     };
     for (const auto &c : cases) {
         const YxTestChildResult r = run(c.args);
@@ -336,6 +349,15 @@ void TestCommandLine::unknownFunctions()
         const YxTestChildResult r = run({ name });
         YXCOMPARE(r.exitCode, 1);
         YXCOMPARE(r.err, "Unknown test function: '" + shown + "'.\n" + unknownFunctionEpilogue());
+    }
+    // A pattern or "()" form that selects nothing is reported like a name;
+    // a wildcard never matches the slots that are no test functions.
+    for (const char *name : { "zz*", "pass??", "init*", "*_data", "public*", "zzz()" }) {
+        const YxTestChildResult r = run({ name });
+        YXCOMPARE(r.exitCode, 1);
+        YXCOMPARE(r.err, "Unknown test function: '" + std::string(name) + "'.\n"
+                                 + unknownFunctionEpilogue());
+        YXVERIFY(contains(r.out, "Function not found: " + std::string(name)));
     }
     // The others still run; the unresolved one is a failure.
     {
@@ -420,6 +442,62 @@ void TestCommandLine::failureCountCap()
         const YxTestChildResult r = run(args);
         YXCOMPARE(r.exitCode, count > 127 ? 127 : count);
     }
+}
+
+void TestCommandLine::sharding()
+{
+    const struct {
+        const char *total;
+        const char *index;
+        Args args;
+        const char *trace;
+    } cases[] = {
+        { "2", "0", {}, "initTestCase\npass1\nfailing\nnoRows\ncleanupTestCase\n" },
+        { "2", "1", {}, "initTestCase\npass2\nwithData(:a)\nwithData(:b)\nwithData(:a)\n"
+                        "cleanupTestCase\n" },
+        // Shards split the selection; each function keeps its own tag.
+        { "2", "0", { "withData:b", "pass1", "withData:a" },
+          "initTestCase\nwithData(:b)\nwithData(:a)\ncleanupTestCase\n" },
+        { "3", "1", { "pass*", "withData:b" }, "initTestCase\npass2\ncleanupTestCase\n" },
+        { "1", "0", { "pass2" }, "initTestCase\npass2\ncleanupTestCase\n" },
+        // More shards than functions: the empty ones run only the test case slots.
+        { "10", "9", {}, "initTestCase\ncleanupTestCase\n" },
+    };
+    for (const auto &c : cases) {
+        const YxTestChildResult r = run(
+                c.args, { std::string("TEST_TOTAL_SHARDS=") + c.total,
+                          std::string("TEST_SHARD_INDEX=") + c.index });
+        YXCOMPARE(joined(traces(r.err)), std::string(c.trace));
+        YXCOMPARE(r.exitCode, contains(c.trace, "failing") ? 1 : 0);
+    }
+
+    const struct {
+        std::vector<std::string> env;
+        const char *index;
+        const char *total;
+    } invalid[] = {
+        { { "TEST_TOTAL_SHARDS=2", "TEST_SHARD_INDEX=2" }, "2", "2" },
+        { { "TEST_TOTAL_SHARDS=2" }, "", "2" },
+        { { "TEST_TOTAL_SHARDS=two", "TEST_SHARD_INDEX=0" }, "0", "two" },
+        { { "TEST_TOTAL_SHARDS=0", "TEST_SHARD_INDEX=0" }, "0", "0" },
+        { { "TEST_TOTAL_SHARDS=2", "TEST_SHARD_INDEX=-1" }, "-1", "2" },
+    };
+    for (const auto &c : invalid) {
+        const YxTestChildResult r = run({}, c.env);
+        YXCOMPARE(r.exitCode, 1);
+        YXCOMPARE(r.err, std::string("Invalid test sharding: TEST_SHARD_INDEX='") + c.index
+                                 + "', TEST_TOTAL_SHARDS='" + c.total
+                                 + "' (the index must be a number from 0 to the total minus 1)\n");
+        YXCOMPARE(r.out, std::string());
+    }
+
+    // The status file tells the runner that sharding was understood.
+    const std::string status = path("shard-status");
+    const YxTestChildResult r = run({ "pass1" }, { "TEST_SHARD_STATUS_FILE=" + status,
+                                                   "TEST_TOTAL_SHARDS=2", "TEST_SHARD_INDEX=1" });
+    YXCOMPARE(r.exitCode, 0);
+    YXVERIFY(fileExists(status));
+    YXCOMPARE(joined(traces(r.err)), std::string("initTestCase\ncleanupTestCase\n"));
 }
 
 YXTEST_APPLESS_MAIN(TestCommandLine)
