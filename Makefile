@@ -6,6 +6,9 @@
 #   make build   configure and build into $(BUILD_DIR)
 #   make demo    build the examples and run them
 #   make check   build, then run the whole test suite with CTest
+#   make check-asan / check-tsan
+#                the same suite built with AddressSanitizer+UndefinedBehavior-
+#                Sanitizer / ThreadSanitizer (build-asan/, build-tsan/)
 #   make clean   remove $(BUILD_DIR)
 #
 # Variables: BUILD_DIR (default: build), CMAKE_FLAGS (extra configure flags,
@@ -21,7 +24,7 @@ DEMO_PROGRAMS = $(patsubst examples/%/CMakeLists.txt,example_%,$(wildcard exampl
 
 SHELL := /bin/bash
 
-.PHONY: all deps configure build demo check clean
+.PHONY: all deps configure build demo check check-asan check-tsan clean
 
 all: build
 
@@ -85,5 +88,21 @@ demo: configure
 check: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# The sanitizers leave crash signals to the library's own handler, whose
+# reports the crash tests check; everything else they report fails the test.
+SANITIZER_SIGNALS = handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:handle_sigill=0
+
+check-asan: deps
+	cmake -S . -B build-asan -G Ninja $(CMAKE_FLAGS) -DYX_SANITIZE=address,undefined
+	cmake --build build-asan
+	ASAN_OPTIONS=$(SANITIZER_SIGNALS):detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+check-tsan: deps
+	cmake -S . -B build-tsan -G Ninja $(CMAKE_FLAGS) -DYX_SANITIZE=thread
+	cmake --build build-tsan
+	TSAN_OPTIONS=$(SANITIZER_SIGNALS):second_deadlock_stack=1 \
+	    ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-asan build-tsan

@@ -29,8 +29,9 @@ __attribute__((noinline)) int recurse(int depth)
     return frame[0];
 }
 
-// Kept out of line so that a stack trace names it.
-__attribute__((noinline)) void writeThroughNull()
+// Kept out of line so that a stack trace names it. The fault is the point:
+// in a sanitizer build it must reach the crash handler as a real SIGSEGV.
+__attribute__((noinline, no_sanitize("undefined"))) void writeThroughNull()
 {
     *nullPointer = 1;
 }

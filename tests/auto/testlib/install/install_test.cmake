@@ -1,7 +1,8 @@
 # cmake -P script run by CTest: install, build an outside project, run it.
 #
 # Inputs: YX_BUILD_DIR, YX_SCRATCH_DIR, YX_PROJECT_DIR, YX_GENERATOR,
-# YX_CXX_COMPILER.
+# YX_CXX_COMPILER; optionally YX_CXX_FLAGS (a list: the sanitizer flags of
+# the build, which the outside program must be built with too).
 
 foreach(var YX_BUILD_DIR YX_SCRATCH_DIR YX_PROJECT_DIR YX_GENERATOR YX_CXX_COMPILER)
     if(NOT DEFINED ${var})
@@ -57,9 +58,12 @@ if(targets_text MATCHES "pcre")
     message(FATAL_ERROR "the exported targets name PCRE2, a private dependency of YxCore")
 endif()
 
+string(REPLACE ";" " " outside_flags "${YX_CXX_FLAGS}")
 run_step("configure outside project"
     ${CMAKE_COMMAND} -S ${YX_PROJECT_DIR} -B ${outside_build} -G ${YX_GENERATOR}
         -DCMAKE_CXX_COMPILER=${YX_CXX_COMPILER}
+        "-DCMAKE_CXX_FLAGS=${outside_flags}"
+        "-DCMAKE_EXE_LINKER_FLAGS=${outside_flags}"
         -DCMAKE_PREFIX_PATH=${prefix})
 run_step("build outside project" ${CMAKE_COMMAND} --build ${outside_build})
 
