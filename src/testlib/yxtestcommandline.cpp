@@ -8,10 +8,14 @@
 #include <yxstring.h>
 #include <yxstringlist.h>
 
+#include <errno.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
+#include <string>
 #include <vector>
 
 namespace YxTest {
@@ -89,12 +93,15 @@ const char *parameterOf(int argc, const char *const argv[], int &i, const char *
     return argv[++i];
 }
 
-// A whole decimal number: strtol must consume the text to its end.
+// A whole decimal number that fits an int: strtol must consume the text to
+// its end. A value outside int's range is refused like any other non-number,
+// rather than silently wrapped into a different setting.
 int numericParameter(const char *text)
 {
     char *end = nullptr;
+    errno = 0;
     const long value = strtol(text, &end, 10);
-    if (*end != '\0') {
+    if (*end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX) {
         fprintf(stderr, "Invalid numeric parameter: '%s'\n", text);
         exit(1);
     }
@@ -131,9 +138,23 @@ YX_NORETURN void unknownOption(const char *option, bool yxml)
     exit(1);
 }
 
+// Whether two names given to new-style -o options reach the same file. The
+// first logger has created its file by the time the second is named, so a
+// different spelling of the same path (or a link to it) is caught too.
+bool sameFile(const std::string &a, const std::string &b)
+{
+    if (a == b)
+        return true;
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev
+            && sa.st_ino == sb.st_ino;
+}
+
 // The new-style "file,format" form adds its logger at once and returns
 // true; a plain file name returns false and is remembered by the caller.
-bool parseOutputParameter(const char *parameter, int &logFormat)
+// fileLoggers holds the files of the new-style loggers made so far.
+bool parseOutputParameter(const char *parameter, int &logFormat,
+                          std::vector<std::string> &fileLoggers)
 {
     const size_t size = strlen(parameter) + 1;
     std::vector<char> fileName(size);
@@ -167,8 +188,19 @@ bool parseOutputParameter(const char *parameter, int &logFormat)
     if (strcmp(found->name, "xunitxml") == 0)
         fputs(xunitWarning, stderr);
     logFormat = found->mode;
-    if (strcmp(fileName.data(), "-") == 0 && YxTestLog::loggerUsingStdout())
+    const bool toStdout = strcmp(fileName.data(), "-") == 0;
+    if (toStdout && YxTestLog::loggerUsingStdout())
         failWith("only one logger can log to stdout\n");
+    if (!toStdout) {
+        // Two loggers writing into one file interleave into two broken reports.
+        for (const std::string &earlier : fileLoggers) {
+            if (sameFile(earlier, fileName.data())) {
+                fprintf(stderr, "only one logger can log to the file '%s'\n", fileName.data());
+                exit(1);
+            }
+        }
+        fileLoggers.push_back(fileName.data());
+    }
     YxTestLog::addLogger(found->mode, fileName.data());
     return true;
 }
@@ -204,6 +236,7 @@ void yxtest_yxParseArgs(int argc, const char *const argv[], bool yxml)
     testTags.clear();
     int logFormat = -1;
     const char *logFilename = nullptr;
+    std::vector<std::string> fileLoggers;
 
     struct FormatOption
     {
@@ -263,7 +296,7 @@ void yxtest_yxParseArgs(int argc, const char *const argv[], bool yxml)
             const char *parameter = parameterOf(
                     argc, argv, i,
                     "-o needs an extra parameter specifying the filename and optional format\n");
-            if (!parseOutputParameter(parameter, logFormat))
+            if (!parseOutputParameter(parameter, logFormat, fileLoggers))
                 logFilename = parameter;
         } else if (is("-eventdelay")) {
             YxTestPrivate::eventDelaySetting = numericParameter(parameterOf(

@@ -62,8 +62,9 @@ void reportUnresolved(const YxString &requested)
     if (!listTestFunctions(stderr, name.constData(), " Possible matches:\n"))
         fputc('\n', stderr);
     YxTestResult::setCurrentTestFunction(name.constData());
-    const YxByteArray message =
-            YxString::fromLatin1("Function not found: %1").arg(requested).toUtf8();
+    // The name's own bytes, as in the identifier: the command line keeps
+    // them unchanged (Latin-1 maps every byte to itself).
+    const YxByteArray message = YxByteArray("Function not found: ") + name;
     YxTestResult::addFailure(message.constData(), nullptr, 0);
     YxTestResult::finishedCurrentTestFunction();
 }

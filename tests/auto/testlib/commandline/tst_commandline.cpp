@@ -189,6 +189,13 @@ void TestCommandLine::numericParameters()
         { { "-iterations", "+3" }, nullptr },
         { { "-minimumvalue", "-7" }, nullptr },
         { { "-mousedelay", "" }, nullptr },
+        // Outside int's range: rejected, never wrapped to 32 bits.
+        { { "-maxwarnings", "4294967298" }, "4294967298" },
+        { { "-keydelay", "4294967297" }, "4294967297" },
+        { { "-iterations", "-2147483649" }, "-2147483649" },
+        { { "-median", "99999999999999999999" }, "99999999999999999999" },
+        { { "-minimumtotal", "2147483647" }, nullptr },
+        { { "-minimumvalue", "-2147483648" }, nullptr },
     };
     for (const auto &c : cases) {
         Args args = c.args;
@@ -218,6 +225,11 @@ void TestCommandLine::outputFormatErrors()
         { { "-o", "-,txt", "-o", "-,txt" }, "only one logger can log to stdout\n" },
         { { "-o", ",txt" }, "-o needs an extra parameter specifying the filename and optional format\n" },
         { { "-o", "" }, "-o needs an extra parameter specifying the filename and optional format\n" },
+        // Two loggers into one file would interleave into neither report.
+        { { "-o", path("same.txt") + ",txt", "-o", path("same.txt") + ",xml" },
+          "only one logger can log to the file '" + path("same.txt") + "'\n" },
+        { { "-o", path("spelled.txt") + ",txt", "-o", dir + "/./spelled.txt,tap" },
+          "only one logger can log to the file '" + dir + "/./spelled.txt'\n" },
     };
     for (const auto &c : cases) {
         const YxTestChildResult r = run(c.args);
@@ -341,6 +353,13 @@ void TestCommandLine::unknownFunctions()
                                  + unknownFunctionEpilogue());
         YXVERIFY(contains(r.out, "Function not found: PASS"));
     }
+    // A name is shown as it was given, in the message as in the identifier.
+    {
+        const YxTestChildResult r = run({ "gr\xc3\xb6" });
+        YXCOMPARE(r.exitCode, 1);
+        YXVERIFY2(contains(r.out, "FAIL!  : CmdFixture::gr\xc3\xb6() Function not found: gr\xc3\xb6\n"),
+                  r.out.c_str());
+    }
     // Names that are no test functions, and a name whose double colon stays
     // part of it while the single colon starts the tag.
     for (const char *name : { "zzz", "publicSlot", "withArgument", "returnsValue", "helper",
@@ -402,6 +421,9 @@ void TestCommandLine::unknownDataTags()
         YXCOMPARE(err, std::string(c.err));
         YXVERIFY(contains(r.out, "Data tag not found: zz"));
     }
+    const YxTestChildResult r = run({ "withData:gr\xc3\xb6" });
+    YXCOMPARE(r.exitCode, 1);
+    YXVERIFY2(contains(r.out, "Data tag not found: gr\xc3\xb6\n"), r.out.c_str());
 }
 
 void TestCommandLine::dataTagsListing()
