@@ -308,6 +308,9 @@ void TestFunctionRunner::runFunction(int index, const char *tag, YxTest::WatchDo
         YxTestResult::setCurrentGlobalTestData(global->testData(0));
 
     invokeDataFunction(metaObject, name);
+    // An expectation is meant for a check of a row; the _data function's
+    // own one does not reach into the first row.
+    YxTestResult::finishedCurrentTestData();
 
     bool found = false;
     if (!YxTestResult::skipCurrentTest()) {
@@ -396,6 +399,9 @@ bool TestFunctionRunner::invokeRowOnce(int index, bool earlierRunsRecorded, bool
 
     if (cleanupSlot.isValid())
         invokeOnTestObject(cleanupSlot);
+    // An expectation cleanup() left without a check fails this invocation;
+    // a benchmark's next invocation must not inherit it.
+    YxTestResult::finishedCurrentTestData();
     if (YxCoreApplication::instance())
         YxCoreApplication::sendPostedEvents(nullptr, YxEvent::DeferredDelete);
     return true;

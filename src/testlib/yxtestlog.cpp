@@ -82,7 +82,8 @@ struct ExpectedMessage
     ExpectedMessage *next = nullptr;
 };
 
-enum TestState { Unresolved, Passed, Skipped, Blacklisted, Failed };
+// Closed: the row has its verdict and no other has opened yet.
+enum TestState { Unresolved, Passed, Skipped, Blacklisted, Failed, Closed };
 
 // The loggers and everything that is changed together with a call into them
 // (counters, the row's state) live under one recursive lock: a message from
@@ -116,6 +117,7 @@ struct Expectations
 {
     std::mutex lock;
     ExpectedMessage *head = nullptr;
+    ExpectedMessage **tail = &head; // the link a new entry goes into
     std::vector<MessagePattern> failOnWarnings;
     // Whether either list may hold an entry; written under the lock. Every
     // row clears both lists and nearly all rows declared nothing, so those
@@ -130,6 +132,7 @@ struct Expectations
             delete head;
             head = next;
         }
+        tail = &head;
     }
     void forgetDeclaredIfEmpty()
     {
@@ -140,10 +143,16 @@ struct Expectations
     void append(ExpectedMessage *entry)
     {
         declared.store(true, std::memory_order_release);
-        ExpectedMessage **link = &head;
-        while (*link)
-            link = &(*link)->next;
-        *link = entry;
+        *tail = entry;
+        tail = &entry->next;
+    }
+    void unlink(ExpectedMessage **link)
+    {
+        ExpectedMessage *entry = *link;
+        *link = entry->next;
+        if (tail == &entry->next)
+            tail = link;
+        delete entry;
     }
 };
 
@@ -183,19 +192,50 @@ void addIncident(YxAbstractTestLogger::IncidentTypes type, const char *message, 
         logger->addIncident(type, message, file, line);
 }
 
-enum Counting { CountAlways, CountFirstVerdict };
-
-// The one place where a resolving verdict moves a counter and the row's
-// state before the loggers see it. With CountFirstVerdict only the row's
-// first resolving verdict counts, so each row is counted at most once.
-void settleRow(YxAbstractTestLogger::IncidentTypes type, const char *message, const char *file,
-               int line, int Dispatcher::*counter, Counting counting, TestState state)
+// The row's closing pass (plain or blacklisted): always counted.
+void settlePass(YxAbstractTestLogger::IncidentTypes type, const char *message,
+                int Dispatcher::*counter, TestState state)
 {
     YX_ASSERT(message);
     Dispatcher &d = dispatcher();
     Guard guard(d.lock);
-    if (counting == CountAlways || d.state == Unresolved)
+    ++(d.*counter);
+    d.state = state;
+    addIncident(type, message, nullptr, 0);
+}
+
+// The one place where a failing verdict (fail, unexpected pass, their
+// blacklisted forms) moves a counter and the row's state before the loggers
+// see it. The row's first failure counts and later ones do not, so a row is
+// counted once; a failure after a skip turns the row's verdict into a
+// failure, so every FAIL a report shows is counted. A failure that arrives
+// while no row is open (from another thread, after the row's verdict) is
+// shown as one of the function and counted on its own.
+void settleFailure(YxAbstractTestLogger::IncidentTypes type, const char *message,
+                   const char *file, int line, int Dispatcher::*counter, TestState state)
+{
+    YX_ASSERT(message);
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    switch (d.state) {
+    case Unresolved:
+        break;
+    case Skipped:
+        --d.skips;
+        break;
+    case Closed: {
         ++(d.*counter);
+        const YxTestResult::RowsHidden outsideAnyRow;
+        addIncident(type, message, file, line);
+        return;
+    }
+    case Passed:
+    case Blacklisted:
+    case Failed:
+        addIncident(type, message, file, line);
+        return;
+    }
+    ++(d.*counter);
     d.state = state;
     addIncident(type, message, file, line);
 }
@@ -259,10 +299,8 @@ bool absorbExpectedMessage(YxMsgType type, const YxString &message)
         return false;
     std::lock_guard<std::mutex> guard(e.lock);
     for (ExpectedMessage **link = &e.head; *link; link = &(*link)->next) {
-        ExpectedMessage *entry = *link;
-        if (entry->matches(type, message)) {
-            *link = entry->next;
-            delete entry;
+        if ((*link)->matches(type, message)) {
+            e.unlink(link);
             return true;
         }
     }
@@ -308,11 +346,15 @@ void handleFrameworkMessage(YxMsgType type, const YxMessageLogContext &context,
 {
     std::call_once(messageBudgetOnce, [] { messageBudget.store(maxWarnings); });
 
-    {
-        Guard guard(dispatcher().lock);
-        if (forwardWhenNoLoggers(type, context, message))
-            return;
-    }
+    Dispatcher &d = dispatcher();
+    // Held from the first look at the row's declarations to the verdict or
+    // the logged line: a declaration matched here is the one of the row that
+    // is open now, and the failure it raises lands in that same row, never
+    // in the next one. Held through the fatal path too, so the test thread
+    // cannot write between the fatal message and the closing of the logs.
+    Guard guard(d.lock);
+    if (forwardWhenNoLoggers(type, context, message))
+        return;
 
     if (absorbExpectedMessage(type, message))
         return;
@@ -328,12 +370,6 @@ void handleFrameworkMessage(YxMsgType type, const YxMessageLogContext &context,
     if (type != YxFatalMsg && !takeFromBudget())
         return;
 
-    Dispatcher &d = dispatcher();
-    // Held through the fatal path, so the test thread cannot write between
-    // the fatal message and the closing of the logs.
-    Guard guard(d.lock);
-    if (forwardWhenNoLoggers(type, context, message))
-        return;
     for (YxAbstractTestLogger *logger : d.loggers)
         logger->addMessage(type, context, message);
 
@@ -460,14 +496,12 @@ void YxTestLog::addPass(const char *message)
 {
     if (printAvailableTags)
         return;
-    settleRow(YxAbstractTestLogger::Pass, message, nullptr, 0, &Dispatcher::passes,
-              CountAlways, Passed);
+    settlePass(YxAbstractTestLogger::Pass, message, &Dispatcher::passes, Passed);
 }
 
 void YxTestLog::addFail(const char *message, const char *file, int line)
 {
-    settleRow(YxAbstractTestLogger::Fail, message, file, line, &Dispatcher::fails,
-              CountFirstVerdict, Failed);
+    settleFailure(YxAbstractTestLogger::Fail, message, file, line, &Dispatcher::fails, Failed);
 }
 
 void YxTestLog::addXFail(const char *message, const char *file, int line)
@@ -479,26 +513,24 @@ void YxTestLog::addXFail(const char *message, const char *file, int line)
 
 void YxTestLog::addXPass(const char *message, const char *file, int line)
 {
-    settleRow(YxAbstractTestLogger::XPass, message, file, line, &Dispatcher::fails,
-              CountFirstVerdict, Failed);
+    settleFailure(YxAbstractTestLogger::XPass, message, file, line, &Dispatcher::fails, Failed);
 }
 
 void YxTestLog::addBPass(const char *message)
 {
-    settleRow(YxAbstractTestLogger::BPass, message, nullptr, 0, &Dispatcher::blacklists,
-              CountAlways, Blacklisted);
+    settlePass(YxAbstractTestLogger::BPass, message, &Dispatcher::blacklists, Blacklisted);
 }
 
 void YxTestLog::addBFail(const char *message, const char *file, int line)
 {
-    settleRow(YxAbstractTestLogger::BFail, message, file, line, &Dispatcher::blacklists,
-              CountFirstVerdict, Blacklisted);
+    settleFailure(YxAbstractTestLogger::BFail, message, file, line, &Dispatcher::blacklists,
+                  Blacklisted);
 }
 
 void YxTestLog::addBXPass(const char *message, const char *file, int line)
 {
-    settleRow(YxAbstractTestLogger::BXPass, message, file, line, &Dispatcher::blacklists,
-              CountFirstVerdict, Blacklisted);
+    settleFailure(YxAbstractTestLogger::BXPass, message, file, line, &Dispatcher::blacklists,
+                  Blacklisted);
 }
 
 void YxTestLog::addBXFail(const char *message, const char *file, int line)
@@ -629,11 +661,44 @@ void YxTestLog::clearFailOnWarnings()
 
 void YxTestLog::clearCurrentTestState()
 {
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
     clearIgnoreMessages();
     clearFailOnWarnings();
+    d.state = Unresolved;
+}
+
+YxTestLog::Locker::Locker()
+{
+    dispatcher().lock.lock();
+}
+
+YxTestLog::Locker::~Locker()
+{
+    dispatcher().lock.unlock();
+}
+
+void YxTestLog::openRow()
+{
     Dispatcher &d = dispatcher();
     Guard guard(d.lock);
     d.state = Unresolved;
+}
+
+void YxTestLog::closeRow()
+{
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    clearIgnoreMessages();
+    clearFailOnWarnings();
+    d.state = Closed;
+}
+
+bool YxTestLog::rowIsOpen()
+{
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock);
+    return d.state != Closed;
 }
 
 // --- counters

@@ -85,6 +85,28 @@ public:
     // Forgets this row's declarations and makes the row unresolved again.
     static void clearCurrentTestState();
 
+    // --- the life of a row, as the result state sees it
+    // Held while the current function or row changes and while a verdict is
+    // settled; every call into the loggers is made under it too. So a logger
+    // on any thread sees one consistent row, and a failure from another
+    // thread is ordered against the closing of the row: it lands in the row
+    // before its verdict, or after it as a failure of the function.
+    // Recursive: a logger call may raise a message of its own.
+    class YX_TEST_EXPORT Locker
+    {
+    public:
+        Locker();
+        ~Locker();
+        Locker(const Locker &) = delete;
+        Locker &operator=(const Locker &) = delete;
+    };
+    // A row (or a function, or a test-case slot) starts: nothing resolved.
+    static void openRow();
+    // The row has its verdict: its declarations are forgotten, and whatever
+    // fails until the next row opens is counted on its own, outside any row.
+    static void closeRow();
+    static bool rowIsOpen();
+
     // --- counters
     static int passCount();
     static int failCount();

@@ -27,9 +27,11 @@ namespace {
 
 const char *currentTestObjectName = nullptr;
 const char *currentAppName = nullptr;
-const char *currentTestFunction = nullptr;
-YxTestData *currentTestData = nullptr;
-YxTestData *currentGlobalTestData = nullptr;
+// Published for loggers and checks on other threads (and the crash handler):
+// written under YxTestLog::Locker, read with one load each.
+std::atomic<const char *> currentTestFunction{nullptr};
+std::atomic<YxTestData *> currentTestData{nullptr};
+std::atomic<YxTestData *> currentGlobalTestData{nullptr};
 // failed and blacklistCurrentTest are also touched by failures that other
 // threads report (a warning turned into a failure, a fatal message).
 std::atomic<bool> failed{false};
@@ -45,8 +47,15 @@ bool onTestThread()
     return id == 0 || id == YxThread::currentThreadId();
 }
 
+// Owned by the test thread: a check on another thread neither sees nor
+// consumes the test thread's pending expectation.
 int expectFailMode = 0; // 0: nothing pending, else a YxTest::TestFailMode
 const char *expectFailComment = nullptr;
+
+bool expectationPendingHere()
+{
+    return expectFailMode && onTestThread();
+}
 
 std::once_flag fatalFailuresOnce;
 bool fatalFailures = false;
@@ -97,7 +106,7 @@ void wakeTestEventLoop()
 // The single place where the outcome of a statement becomes a verdict.
 bool settleVerdict(bool statement, const char *description, const char *file, int line)
 {
-    if (!expectFailMode) {
+    if (!expectationPendingHere()) {
         if (statement)
             return true;
         YxTestResult::addFailure(description, file, line);
@@ -190,7 +199,7 @@ bool comparePrologue(bool success, const char *actual, const char *expected, con
         return false;
     }
     char description[1024] = "";
-    if (expectFailMode) {
+    if (expectationPendingHere()) {
         yxsnprintf(description, sizeof description, "YXCOMPARE(%s, %s) returned TRUE unexpectedly.",
                    actual, expected);
     }
@@ -275,9 +284,12 @@ void formatComparisonFailure(char *buf, size_t size, const char *message,
 void YxTestResult::reset()
 {
     testThreadId.store(YxThread::currentThreadId(), std::memory_order_relaxed);
-    ::currentTestData = nullptr;
-    ::currentGlobalTestData = nullptr;
-    ::currentTestFunction = nullptr;
+    {
+        const YxTestLog::Locker locker;
+        ::currentTestData.store(nullptr, std::memory_order_release);
+        ::currentGlobalTestData.store(nullptr, std::memory_order_release);
+        ::currentTestFunction.store(nullptr, std::memory_order_release);
+    }
     ::currentTestObjectName = nullptr;
     updateFailedFlag(false);
     clearExpectFail();
@@ -307,49 +319,69 @@ const char *YxTestResult::currentAppName()
 
 void YxTestResult::setCurrentTestFunction(const char *func)
 {
-    ::currentTestFunction = func;
     testThreadId.store(YxThread::currentThreadId(), std::memory_order_relaxed);
+    const YxTestLog::Locker locker;
+    ::currentTestFunction.store(func, std::memory_order_release);
     updateFailedFlag(false);
-    if (func)
+    if (func) {
+        YxTestLog::openRow();
         YxTestLog::enterTestFunction(func);
+    }
 }
 
 const char *YxTestResult::currentTestFunction()
 {
-    return ::currentTestFunction;
+    return ::currentTestFunction.load(std::memory_order_acquire);
 }
 
 void YxTestResult::setCurrentTestData(YxTestData *data)
 {
-    ::currentTestData = data;
+    const YxTestLog::Locker locker;
+    ::currentTestData.store(data, std::memory_order_release);
     updateFailedFlag(false);
+    YxTestLog::openRow();
     if (data)
         YxTestLog::enterTestData(data);
 }
 
 YxTestData *YxTestResult::currentTestData()
 {
-    return ::currentTestData;
+    return ::currentTestData.load(std::memory_order_acquire);
 }
 
 const char *YxTestResult::currentDataTag()
 {
-    return ::currentTestData ? ::currentTestData->dataTag() : nullptr;
+    const YxTestData *data = ::currentTestData.load(std::memory_order_acquire);
+    return data ? data->dataTag() : nullptr;
 }
 
 void YxTestResult::setCurrentGlobalTestData(YxTestData *data)
 {
-    ::currentGlobalTestData = data;
+    const YxTestLog::Locker locker;
+    ::currentGlobalTestData.store(data, std::memory_order_release);
 }
 
 YxTestData *YxTestResult::currentGlobalTestData()
 {
-    return ::currentGlobalTestData;
+    return ::currentGlobalTestData.load(std::memory_order_acquire);
 }
 
 const char *YxTestResult::currentGlobalDataTag()
 {
-    return ::currentGlobalTestData ? ::currentGlobalTestData->dataTag() : nullptr;
+    const YxTestData *data = ::currentGlobalTestData.load(std::memory_order_acquire);
+    return data ? data->dataTag() : nullptr;
+}
+
+YxTestResult::RowsHidden::RowsHidden()
+    : row(::currentTestData.exchange(nullptr, std::memory_order_acq_rel)),
+      globalRow(::currentGlobalTestData.exchange(nullptr, std::memory_order_acq_rel))
+{
+}
+
+YxTestResult::RowsHidden::~RowsHidden()
+{
+    ::currentTestData.store(row, std::memory_order_release);
+    ::currentGlobalTestData.store(globalRow, std::memory_order_release);
 }
 
 bool YxTestResult::currentTestFailed()
@@ -383,6 +415,13 @@ void YxTestResult::finishedCurrentTestData()
 
 void YxTestResult::finishedCurrentTestDataCleanup()
 {
+    // The verdict, the forgetting of the row's declarations and the reset of
+    // its failed flag are one step for every other thread: a failure from a
+    // worker lands either before it (in this row) or after it (outside it).
+    const YxTestLog::Locker locker;
+    // Declared by cleanup() without a check after it: it fails this row, it
+    // must not reach into the next one.
+    finishedCurrentTestData();
     if (!failed) {
         if (YxTestLog::unhandledIgnoreMessages()) {
             YxTestLog::printUnhandledIgnoreMessages();
@@ -395,15 +434,16 @@ void YxTestResult::finishedCurrentTestDataCleanup()
                 YxTestLog::addPass("");
         }
     }
-    YxTestLog::clearCurrentTestState();
+    YxTestLog::closeRow();
     updateFailedFlag(false);
 }
 
 void YxTestResult::finishedCurrentTestFunction()
 {
-    YxTestLog::clearCurrentTestState();
+    const YxTestLog::Locker locker;
+    YxTestLog::closeRow();
     YxTestLog::leaveTestFunction();
-    ::currentTestFunction = nullptr;
+    ::currentTestFunction.store(nullptr, std::memory_order_release);
     updateFailedFlag(false);
 }
 
@@ -419,10 +459,11 @@ bool YxTestResult::verify(bool statement, const char *statementStr, const char *
         YxTestLog::info(text, file, line);
         text[0] = '\0';
     }
-    if (statement && expectFailMode) {
+    const bool pending = expectationPendingHere();
+    if (statement && pending) {
         yxsnprintf(text, sizeof text, "'%s' returned TRUE unexpectedly. (%s)", statementStr,
                    description ? description : "");
-    } else if (!statement && !expectFailMode) {
+    } else if (!statement && !pending) {
         yxsnprintf(text, sizeof text, "'%s' returned FALSE. (%s)", statementStr,
                    description ? description : "");
     }
@@ -569,7 +610,7 @@ bool YxTestResult::reportResult(bool success, YxTest::Internal::TextProducer lhs
         description[0] = '\0';
     }
     if (success) {
-        if (expectFailMode) {
+        if (expectationPendingHere()) {
             yxsnprintf(description, sizeof description, "%s(%s, %s) returned TRUE unexpectedly.",
                        macro, lhsExpr, rhsExpr);
         }
@@ -619,6 +660,8 @@ void YxTestResult::addFailure(const char *message, const char *file, int line)
     if (onTestThread())
         clearExpectFail();
     wakeTestEventLoop();
+    // The verdict, its count and the row's failed flag change together.
+    const YxTestLog::Locker locker;
     if (blacklistCurrentTest)
         YxTestLog::addBFail(message, file, line);
     else

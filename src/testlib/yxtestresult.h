@@ -6,9 +6,12 @@
 // failure, unexpected pass or skip (and their blacklisted variants), words
 // the failure description and forwards the verdict to YxTestLog.
 //
-// The state has no lock: it belongs to the thread that runs the tests. The
-// one exception is addFailure, which the message handler may reach from
-// another thread when a warning is turned into a failure.
+// The state belongs to the thread that runs the tests. Two things reach it
+// from other threads: failures (a check on a worker, a warning turned into a
+// failure), and loggers that name the current row in a message logged on a
+// worker. So the current function and rows are published atomically and
+// changed under YxTestLog::Locker, and a failure takes that lock around its
+// verdict, its count and the row's failed flag.
 #ifndef YXTESTRESULT_H
 #define YXTESTRESULT_H
 
@@ -107,6 +110,22 @@ public:
 
     static void addFailure(const char *message, const char *file = nullptr, int line = 0);
     static void addSkip(const char *message, const char *file, int line);
+
+    // While it lives, under YxTestLog::Locker, there is no current row or
+    // global row: a failure that arrives after its row's verdict is shown as
+    // one of the function, not as a second verdict of that row.
+    class YX_TEST_EXPORT RowsHidden
+    {
+    public:
+        RowsHidden();
+        ~RowsHidden();
+        RowsHidden(const RowsHidden &) = delete;
+        RowsHidden &operator=(const RowsHidden &) = delete;
+
+    private:
+        YxTestData *row;
+        YxTestData *globalRow;
+    };
 };
 
 namespace YxTestPrivate {

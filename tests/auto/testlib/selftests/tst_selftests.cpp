@@ -515,7 +515,7 @@ private YX_SLOTS:
                     {"fatal", "budgetspent", {"-maxwarnings", "1"}, Status::killedBy(SIGABRT)});
     }
 
-    void initCleanup() { CHECK_CASES({"initcleanup", "", {}, Status::exited(4)}); }
+    void initCleanup() { CHECK_CASES({"initcleanup", "", {}, Status::exited(7)}); }
 
     void testCaseSlots()
     {

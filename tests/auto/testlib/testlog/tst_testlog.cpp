@@ -73,7 +73,7 @@ leaveTestFunction()
 enterTestFunction(blacklistedPass)
 addIncident(BPass, "")
 leaveTestFunction()
-counts(pass=1 fail=2 skip=1 blacklist=2 total=6)
+counts(pass=1 fail=3 skip=0 blacklist=2 total=6)
 counts(pass=0 fail=0 skip=0 blacklist=2 total=2)
 stopLogging()
 )~");

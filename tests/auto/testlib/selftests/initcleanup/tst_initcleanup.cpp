@@ -32,6 +32,10 @@ private YX_SLOTS:
             YXFAIL("cleanup fails");
         if (currentIs("cleanupSkips") || currentIs("failThenCleanupSkips"))
             YXSKIP("cleanup skips");
+        if (currentIs("skipThenCleanupFails"))
+            YXFAIL("cleanup fails after the skip");
+        if (currentIs("cleanupLeavesExpectation"))
+            YXEXPECT_FAIL("", "declared by cleanup, never checked", Continue);
     }
 
     void initFails() { YXFAIL("not reached: init failed"); }
@@ -41,6 +45,12 @@ private YX_SLOTS:
     // A second verdict in a failed row is logged but not counted again.
     void failThenCleanupFails() { YXFAIL("body fails"); }
     void failThenCleanupSkips() { YXFAIL("body fails"); }
+    // A failure after a skip turns the row into a failure, counted as one.
+    void skipThenCleanupFails() { YXSKIP("body skips"); }
+    // An expectation left pending by cleanup() fails its own row and is gone
+    // before the next function: that one's failure is a plain failure.
+    void cleanupLeavesExpectation() { YXVERIFY(true); }
+    void failsAfterLeftExpectation() { YXVERIFY2(false, "a failure of its own"); }
     void normal() { YXVERIFY(true); }
 };
 
