@@ -271,8 +271,7 @@ void reportUnknownTag(const char *name, const char *tag, const YxTestTable &loca
     } else {
         fputs("Function has no data tags\n", stderr);
     }
-    const YxByteArray message =
-            YxString::fromLatin1("Data tag not found: %1").arg(YxString::fromLatin1(tag)).toUtf8();
+    const YxByteArray message = YxByteArray("Data tag not found: ") + YxByteArray(tag);
     // A _data function that skipped leaves the row resolved; the failure
     // must still count, or the run would exit 0 without running anything.
     YxTestLog::clearCurrentTestState();
