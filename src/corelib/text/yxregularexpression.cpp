@@ -1,5 +1,7 @@
 #include "yxregularexpression.h"
 
+#include "yxlogging.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
@@ -25,9 +27,12 @@ public:
 
     void compile();
     // One pcre2_match call, with the JIT falling back to the interpreter
-    // when its stack is too small for this subject.
+    // when its stack is too small for this subject. A match that runs out of
+    // its backtracking budget is reported once per pattern and comes back
+    // as PCRE2_ERROR_NOMATCH.
     int run(const char16_t *subject, yxsizetype length, yxsizetype offset, uint32_t pcreOptions,
             pcre2_match_data *md) const;
+    void warnLimitReached() const;
 
     std::atomic<int> ref{1};
     YxString pattern;
@@ -37,7 +42,38 @@ public:
     int errorCode = 0;
     yxsizetype errorOffset = -1;
     int captures = -1;
+    mutable std::atomic<bool> limitWarned{false};
 };
+
+namespace {
+
+// Backtracking budget of one match. Honest work grows with the subject
+// (a pattern visits each position a bounded number of times), runaway
+// backtracking grows exponentially with it: so the budget is PCRE2's own
+// default plus a fixed number of steps per code unit. A pattern like
+// "(a+)+$" on a few dozen characters then gives up within a fraction of a
+// second, while a linear match over megabytes of log keeps all it needs.
+// The nesting depth of backtracking can never exceed the steps taken, so it
+// gets the same budget; the interpreter's heap stays at PCRE2's default.
+// Subjects up to sharedBudgetLength share one budget (and one context).
+constexpr uint64_t baseMatchSteps = 10000000;
+constexpr uint64_t matchStepsPerCodeUnit = 64;
+constexpr yxsizetype sharedBudgetLength = 65536;
+
+uint32_t matchBudget(yxsizetype length)
+{
+    const uint64_t units = uint64_t(length < sharedBudgetLength ? sharedBudgetLength : length);
+    const uint64_t steps = baseMatchSteps + matchStepsPerCodeUnit * units;
+    return steps > 0xffffffffu ? 0xffffffffu : uint32_t(steps);
+}
+
+bool isLimitError(int rc)
+{
+    return rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT
+        || rc == PCRE2_ERROR_JIT_STACKLIMIT;
+}
+
+} // namespace
 
 void YxRegularExpressionPrivate::compile()
 {
@@ -73,12 +109,12 @@ void YxRegularExpressionPrivate::compile()
     // The JIT is an optimisation only: where it is unavailable the
     // interpreter runs the same pattern.
     pcre2_jit_compile(code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_SOFT | PCRE2_JIT_PARTIAL_HARD);
-    // Log texts can be long: lift the step and depth limits, which exist to
-    // stop runaway patterns, not to cap honest work.
+    // The shared context serves every subject within the shared budget;
+    // longer ones get a context of their own in run().
     matchContext = pcre2_match_context_create(nullptr);
     if (matchContext) {
-        pcre2_set_match_limit(matchContext, 0xffffffffu);
-        pcre2_set_depth_limit(matchContext, 0xffffffffu);
+        pcre2_set_match_limit(matchContext, matchBudget(0));
+        pcre2_set_depth_limit(matchContext, matchBudget(0));
     }
 }
 
@@ -86,11 +122,34 @@ int YxRegularExpressionPrivate::run(const char16_t *subject, yxsizetype length, 
                                     uint32_t pcreOptions, pcre2_match_data *md) const
 {
     const PCRE2_SPTR s = reinterpret_cast<PCRE2_SPTR>(subject);
-    int rc = pcre2_match(code, s, PCRE2_SIZE(length), PCRE2_SIZE(offset), pcreOptions, md, matchContext);
+    // The context is shared between threads, so a larger budget is set on
+    // a context of this call's own.
+    pcre2_match_context *context = matchContext;
+    pcre2_match_context *own = nullptr;
+    const uint32_t budget = matchBudget(length);
+    if (length > sharedBudgetLength && (own = pcre2_match_context_create(nullptr))) {
+        pcre2_set_match_limit(own, budget);
+        pcre2_set_depth_limit(own, budget);
+        context = own;
+    }
+    int rc = pcre2_match(code, s, PCRE2_SIZE(length), PCRE2_SIZE(offset), pcreOptions, md, context);
     if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
         rc = pcre2_match(code, s, PCRE2_SIZE(length), PCRE2_SIZE(offset), pcreOptions | PCRE2_NO_JIT,
-                         md, matchContext);
+                         md, context);
+    pcre2_match_context_free(own);
+    if (isLimitError(rc)) {
+        warnLimitReached();
+        rc = PCRE2_ERROR_NOMATCH;
+    }
     return rc;
+}
+
+void YxRegularExpressionPrivate::warnLimitReached() const
+{
+    if (limitWarned.exchange(true, std::memory_order_relaxed))
+        return;
+    yxWarning("YxRegularExpression: matching \"%s\" stopped at the backtracking limit; taken as no match",
+              pattern.toUtf8().constData());
 }
 
 // ---- match results -----------------------------------------------------------

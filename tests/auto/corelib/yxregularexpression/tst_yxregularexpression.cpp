@@ -2,6 +2,7 @@
 // subjects, global matching, escaping and use from several threads.
 #include <yxtest.h>
 
+#include <yxlogging.h>
 #include <yxobject.h>
 #include <yxregularexpression.h>
 #include <yxstring.h>
@@ -20,6 +21,7 @@ private YX_SLOTS:
     void patternOptions();
     void offsetsAndAnchoring();
     void longSubject();
+    void runawayBacktracking();
     void invalidUtf16Subject();
     void globalMatch();
     void escape();
@@ -210,6 +212,36 @@ void tst_YxRegularExpression::longSubject()
     YXVERIFY(deep.hasMatch());
     YXCOMPARE(deep.capturedLength(), alternating.size());
     YXCOMPARE(deep.captured(1), YxString("b"));
+
+    // Millions of characters each costing a few backtracking steps: more than
+    // a fixed budget allows, though the work is linear in the subject.
+    YxString longAlternating;
+    for (int i = 0; i < 2200000; ++i)
+        longAlternating += "ab";
+    longAlternating += "c";
+    YXVERIFY(YxRegularExpression("^(a|b)*c").match(longAlternating).hasMatch());
+}
+
+void tst_YxRegularExpression::runawayBacktracking()
+{
+    // Exponential backtracking ends at the budget as "no match", with one
+    // warning for the pattern however often it is tried; a second warning
+    // would fail the test.
+    YxString subject(30, YxChar('a'));
+    subject += "b";
+    const YxRegularExpression runaway("(a+)+$");
+    YxTest::ignoreMessage(YxWarningMsg, "YxRegularExpression: matching \"(a+)+$\" stopped at the "
+                                        "backtracking limit; taken as no match");
+    YxTest::failOnWarning(YxRegularExpression("backtracking limit"));
+    const YxRegularExpressionMatch m = runaway.match(subject);
+    YXVERIFY(m.isValid());
+    YXVERIFY(!m.hasMatch());
+    YXVERIFY(!m.hasPartialMatch());
+    const YxRegularExpression copy = runaway;
+    YXVERIFY(!copy.match(subject).hasMatch());
+    YXVERIFY(!runaway.globalMatch(subject).hasNext());
+    // The same pattern still matches where it can.
+    YXCOMPARE(runaway.match(YxString("xaaa")).captured(0), YxString("aaa"));
 }
 
 void tst_YxRegularExpression::invalidUtf16Subject()
