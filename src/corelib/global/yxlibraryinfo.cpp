@@ -81,6 +81,11 @@ bool YxLibraryInfo::isSharedBuild() noexcept
     return true;
 }
 
+// Relative to the prefix; the build sets it from YX_INSTALL_TESTSDIR.
+#ifndef YX_INSTALL_TESTSDIR
+#  define YX_INSTALL_TESTSDIR "tests"
+#endif
+
 static std::string libraryDirectory()
 {
     Dl_info info;
@@ -121,6 +126,9 @@ YxString YxLibraryInfo::path(LibraryPath which)
         break;
     case DataPath:
         result = prefix + "/share/YxCore";
+        break;
+    case TestsPath:
+        result = prefix + "/" YX_INSTALL_TESTSDIR;
         break;
     }
     return YxString::fromLocal8Bit(result.c_str(), yxsizetype(result.size()));

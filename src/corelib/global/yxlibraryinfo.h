@@ -25,6 +25,7 @@ public:
         LibrariesPath,     // where libYxCore lives
         BinariesPath,      // programs (prefix/bin)
         DataPath,          // prefix/share/YxCore
+        TestsPath = 12,    // installed tests: prefix/tests unless configured otherwise
     };
     // Derived from the location of the loaded library: the directory holding
     // it is the libraries path and its parent the prefix.

@@ -116,6 +116,9 @@ void tst_YxSysInfo::libraryPaths()
     }
     YXVERIFY2(found, libDir.c_str());
     YXCOMPARE(utf8(YxLibraryInfo::path(YxLibraryInfo::BinariesPath)).c_str(), (prefix + "/bin").c_str());
+    // Test data lookup asks for the tests directory by its number.
+    YXCOMPARE(int(YxLibraryInfo::TestsPath), 12);
+    YXCOMPARE(utf8(YxLibraryInfo::path(YxLibraryInfo::LibraryPath(12))).c_str(), (prefix + "/tests").c_str());
 }
 
 YXTEST_APPLESS_MAIN(tst_YxSysInfo)
