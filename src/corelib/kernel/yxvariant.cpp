@@ -2,6 +2,7 @@
 
 #include "yxbytearray.h"
 #include "yxchar.h"
+#include "yxlogging.h"
 #include "yxmetaobject.h"
 #include "yxregularexpression.h"
 #include "yxstring.h"
@@ -704,4 +705,27 @@ bool operator==(const YxVariant &a, const YxVariant &b)
     if (isStringId(ta) && isStringId(tb))
         return a.toByteArray() == b.toByteArray();
     return false;
+}
+
+YxDebug operator<<(YxDebug debug, const YxVariant &value)
+{
+    if (!value.isValid()) {
+        debug << "YxVariant(Invalid)";
+        return debug;
+    }
+    const bool spaced = debug.autoInsertSpaces();
+    debug.nospace() << "YxVariant(" << value.typeName();
+    const YxMetaType type = value.metaType();
+    if (type.hasDebugStream()) {
+        debug << ", ";
+        type.debugStream(debug, value.constData());
+    } else if (value.typeId() == YxMetaType::YxString || value.typeId() == YxMetaType::YxByteArray) {
+        debug << ", " << value.toString();
+    } else if (value.canConvert(YxMetaType::YxString)) {
+        // numbers and enum keys as they read, not as quoted text
+        debug << ", " << value.toString().toUtf8().constData();
+    }
+    debug << ")";
+    debug.setAutoInsertSpaces(spaced);
+    return debug.maybeSpace();
 }

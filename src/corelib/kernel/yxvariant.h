@@ -131,4 +131,9 @@ private:
     bool m_isNull = true;
 };
 
+// "YxVariant(Invalid)", or "YxVariant(" with the type name, ", " and the
+// value (by the type's debug operator, else as text when it converts, else
+// the type name alone) and ")".
+YX_CORE_EXPORT YxDebug operator<<(YxDebug debug, const YxVariant &value);
+
 #endif // YXVARIANT_H
