@@ -38,4 +38,25 @@ install(FILES
     ${CMAKE_CURRENT_BINARY_DIR}/YxTestConfig.cmake
     ${CMAKE_CURRENT_BINARY_DIR}/YxTestConfigVersion.cmake
     ${CMAKE_CURRENT_LIST_DIR}/YxMacros.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/YxDiscoverTests.cmake
     DESTINATION ${YX_INSTALL_CMAKEDIR})
+
+# pkg-config files beside the CMake package, for builds without CMake:
+#   c++ $(pkg-config --cflags yxtest) tst_foo.cpp $(pkg-config --libs yxtest)
+# after running $(pkg-config --variable=yxmeta yxtest) on the sources. The
+# prefix is found from the .pc file's own place, so the files stay right
+# whatever prefix `cmake --install --prefix` chooses.
+set(YX_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH YX_PC_PREFIX /yx-root/${YX_PKGCONFIG_DIR} /yx-root)
+string(REGEX REPLACE "/$" "" YX_PC_PREFIX "${YX_PC_PREFIX}")
+foreach(kind LIBDIR INCLUDEDIR BINDIR)
+    if(IS_ABSOLUTE "${CMAKE_INSTALL_${kind}}")
+        set(YX_PC_${kind} "${CMAKE_INSTALL_${kind}}")
+    else()
+        set(YX_PC_${kind} "\${prefix}/${CMAKE_INSTALL_${kind}}")
+    endif()
+endforeach()
+foreach(pc yxcore yxtest)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc @ONLY)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc DESTINATION ${YX_PKGCONFIG_DIR})
+endforeach()

@@ -6,10 +6,28 @@
 #       yxmeta_foo.cpp of its own; a source foo.cpp gets foo.yxmeta, which the
 #       source includes at its end (#include "foo.yxmeta").
 #
-#   yx_add_test(<name> SOURCES <files>... [LIBRARIES <libs>...] [ARGS <args>...])
-#       A test program linked with Yx::Test, registered with CTest.
+#   yx_add_test(<name> SOURCES <files>... [LIBRARIES <libs>...] [ARGS <args>...]
+#               [DISCOVER])
+#       A test program linked with Yx::Test, registered with CTest as one
+#       test; with DISCOVER, as one test per test function and data row
+#       (yx_discover_tests).
+#
+#   yx_discover_tests(<target> [ARGS <args>...] [LABELS <labels>...]
+#                     [WORKING_DIRECTORY <dir>] [PROPERTIES <name> <value>...]
+#                     [DISCOVERY_TIMEOUT <seconds>])
+#       After each build of <target>, asks the program for its test
+#       functions (-functions) and data rows (-datatags) and registers with
+#       CTest one test per function without rows, <Class>.<function>, and one
+#       per data row, <Class>.<function>:<tag> (with global data
+#       <Class>.<function>:<global>:<tag>). Each runs just that selection,
+#       with ARGS before it; a test whose report counts a skip and no failure
+#       shows as skipped; each is labelled with the class name and LABELS.
+#       PROPERTIES are set on every test. A program with no test function is
+#       registered as one test under its own name.
 
 include_guard(GLOBAL)
+
+set(_YX_MACROS_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(_yx_meta_tool out_var)
     if(TARGET yxmeta)
@@ -71,12 +89,97 @@ function(yx_generate_meta target)
 endfunction()
 
 function(yx_add_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES;ARGS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "DISCOVER" "" "SOURCES;LIBRARIES;ARGS")
     if(NOT arg_SOURCES)
         message(FATAL_ERROR "yx_add_test(${name}): SOURCES is required")
     endif()
     add_executable(${name} ${arg_SOURCES})
     yx_generate_meta(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE Yx::Test ${arg_LIBRARIES})
-    add_test(NAME ${name} COMMAND ${name} ${arg_ARGS})
+    if(arg_DISCOVER)
+        yx_discover_tests(${name} ARGS ${arg_ARGS})
+    else()
+        add_test(NAME ${name} COMMAND ${name} ${arg_ARGS})
+    endif()
+endfunction()
+
+# The value as a bracket argument, whatever it contains.
+function(_yx_bracket_argument out text)
+    set(eq "")
+    while(TRUE)
+        string(FIND "${text}" "]${eq}]" hit)
+        if(hit EQUAL -1)
+            break()
+        endif()
+        string(APPEND eq "=")
+    endwhile()
+    set(${out} "[${eq}[${text}]${eq}]" PARENT_SCOPE)
+endfunction()
+
+# Discovery runs after the build, not when CTest starts: listing needs the
+# program only once per build, and `ctest -N` shows the tests at once. The
+# CTest file it writes is included through TEST_INCLUDE_FILES; before the
+# first build a placeholder test says what is missing.
+function(yx_discover_tests target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "WORKING_DIRECTORY;DISCOVERY_TIMEOUT"
+        "ARGS;LABELS;PROPERTIES")
+    if(NOT TARGET ${target})
+        message(FATAL_ERROR "yx_discover_tests(${target}): no such target")
+    endif()
+    if(NOT arg_WORKING_DIRECTORY)
+        set(arg_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    endif()
+    if(NOT arg_DISCOVERY_TIMEOUT)
+        set(arg_DISCOVERY_TIMEOUT 60)
+    endif()
+    set(base ${CMAKE_CURRENT_BINARY_DIR}/${target}_yxtests)
+    set(tests_file ${base}.cmake)
+
+    # ARGS and PROPERTIES reach the CTest file as ready-made arguments, so
+    # that a value holding a list (ENVIRONMENT "A=1;B=2") stays one value.
+    set(config "")
+    foreach(var ARGS PROPERTIES)
+        set(text "")
+        foreach(item IN LISTS arg_${var})
+            _yx_bracket_argument(q "${item}")
+            string(APPEND text " ${q}")
+        endforeach()
+        _yx_bracket_argument(q "${text}")
+        string(APPEND config "set(YX_${var}_TEXT ${q})\n")
+    endforeach()
+    _yx_bracket_argument(labels "${arg_LABELS}")
+    string(APPEND config "set(YX_LABELS ${labels})\n")
+    _yx_bracket_argument(workdir "${arg_WORKING_DIRECTORY}")
+    _yx_bracket_argument(output "${tests_file}")
+    string(APPEND config
+        "set(YX_PROGRAM [==[$<TARGET_FILE:${target}>]==])\n"
+        "set(YX_OUTPUT ${output})\n"
+        "set(YX_WORKING_DIRECTORY ${workdir})\n"
+        "set(YX_TIMEOUT ${arg_DISCOVERY_TIMEOUT})\n")
+    get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+    if(multi_config)
+        set(config_file ${base}_config_$<CONFIG>.cmake)
+    else()
+        set(config_file ${base}_config.cmake)
+        # A changed configuration relinks the program, which discovers anew.
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${config_file})
+    endif()
+    file(GENERATE OUTPUT ${config_file} CONTENT "${config}")
+
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -DYX_DISCOVER_CONFIG=${config_file}
+            -P ${_YX_MACROS_DIR}/YxDiscoverTests.cmake
+        BYPRODUCTS ${tests_file}
+        COMMENT "Discovering the tests of ${target}"
+        VERBATIM)
+
+    _yx_bracket_argument(qtests "${tests_file}")
+    _yx_bracket_argument(placeholder "${target}_NOT_BUILT")
+    file(WRITE ${base}_include.cmake
+        "if(EXISTS ${qtests})\n"
+        "    include(${qtests})\n"
+        "else()\n"
+        "    add_test(${placeholder} ${placeholder})\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
 endfunction()
