@@ -199,7 +199,8 @@ endfunction()
 set(discover_build ${YX_SCRATCH_DIR}/discover)
 run_step("configure discovering project"
     ${CMAKE_COMMAND} -S ${YX_DISCOVER_DIR} -B ${discover_build} -G ${YX_GENERATOR}
-        -DCMAKE_CXX_COMPILER=${YX_CXX_COMPILER} "-DCMAKE_CXX_FLAGS=${outside_flags}" "-DCMAKE_EXE_LINKER_FLAGS=${outside_flags}"
+        -DCMAKE_CXX_COMPILER=${YX_CXX_COMPILER}
+        "-DCMAKE_CXX_FLAGS=${outside_flags}" "-DCMAKE_EXE_LINKER_FLAGS=${outside_flags}"
         -DCMAKE_PREFIX_PATH=${prefix})
 # Before the first build a placeholder says the program is missing.
 execute_process(COMMAND ${CMAKE_CTEST_COMMAND} -N WORKING_DIRECTORY ${discover_build}
@@ -253,7 +254,8 @@ DiscoveredGlobal.globalOnly:g 2 run
 set(example_build ${YX_SCRATCH_DIR}/example)
 run_step("configure example"
     ${CMAKE_COMMAND} -S ${YX_EXAMPLE_DIR} -B ${example_build} -G ${YX_GENERATOR}
-        -DCMAKE_CXX_COMPILER=${YX_CXX_COMPILER} "-DCMAKE_CXX_FLAGS=${outside_flags}" "-DCMAKE_EXE_LINKER_FLAGS=${outside_flags}"
+        -DCMAKE_CXX_COMPILER=${YX_CXX_COMPILER}
+        "-DCMAKE_CXX_FLAGS=${outside_flags}" "-DCMAKE_EXE_LINKER_FLAGS=${outside_flags}"
         -DCMAKE_PREFIX_PATH=${prefix})
 run_step("build example" ${CMAKE_COMMAND} --build ${example_build})
 check_discovered(${example_build}
