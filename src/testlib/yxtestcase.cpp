@@ -668,8 +668,11 @@ void yxCleanup()
 int yxExec(YxObject *testObject, int argc, char **argv)
 {
     yxInit(testObject, argc, argv);
-    const int result = yxRun();
+    int result = yxRun();
     yxCleanup();
+    // A report that lost lines must not pass for a clean run.
+    if (result == 0 && !YxTestLog::allReportsWritten())
+        result = 1;
     return result;
 }
 

@@ -777,6 +777,11 @@ bool YxTestLog::installedTestCoverage()
     return installedCoverage;
 }
 
+bool YxTestLog::allReportsWritten()
+{
+    return YxAbstractTestLogger::allReportsWritten();
+}
+
 yxint64 YxTestLog::nsecsTotalTime()
 {
     return totalTimer.isValid() ? totalTimer.nsecsElapsed() : 0;

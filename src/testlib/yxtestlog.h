@@ -126,6 +126,10 @@ public:
     static void setInstalledTestCoverage(bool installed);
     static bool installedTestCoverage();
 
+    // Whether every report reached its file completely: false after a failed
+    // write or close (a full disk, a closed pipe).
+    static bool allReportsWritten();
+
     static yxint64 nsecsTotalTime();
     static yxint64 nsecsFunctionTime();
 

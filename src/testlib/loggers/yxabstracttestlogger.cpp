@@ -10,23 +10,57 @@
 #include <yxlogging.h>
 #include <yxstring.h>
 
+#include <atomic>
+
 #include <string.h>
+
+namespace {
+
+// Set by the first write of any report that did not complete; read by the
+// driver for the exit code.
+std::atomic<bool> someReportIncomplete{false};
+
+} // namespace
 
 YxAbstractTestLogger::YxAbstractTestLogger(const char *filename)
 {
     if (!filename) {
         stream = stdout;
+        descriptor = fileno(stdout);
         return;
     }
     stream = YxTestPrivate::openLogFile(filename);
+    descriptor = fileno(stream);
+    reportName = yxstrdup(filename);
 }
 
 YxAbstractTestLogger::~YxAbstractTestLogger()
 {
     YX_ASSERT(stream);
-    if (stream != stdout)
-        fclose(stream);
+    if (stream != stdout) {
+        if (fclose(stream) != 0)
+            writeFailed = true;
+    } else if (fflush(stream) != 0) {
+        writeFailed = true;
+    }
     stream = nullptr;
+    // A report that lost lines (a full disk, /dev/full, a closed pipe) must
+    // not pass for a complete one: say which, and let the exit code tell.
+    if (writeFailed) {
+        someReportIncomplete.store(true);
+        fprintf(stderr, "Unable to write the complete report to %s\n",
+                reportName ? reportName : "standard output");
+    }
+    delete[] reportName;
+}
+
+bool YxAbstractTestLogger::allReportsWritten()
+{
+    return !someReportIncomplete.load();
+}
+
+void YxAbstractTestLogger::finishAfterSignal(int)
+{
 }
 
 bool YxAbstractTestLogger::isLoggingToStdout() const
@@ -65,10 +99,45 @@ void YxAbstractTestLogger::outputString(const char *msg)
     char *filtered = length < sizeof local ? local : new char[length + 1];
     memcpy(filtered, msg, length + 1);
     filterUnprintable(filtered);
-    fputs(filtered, stream);
-    fflush(stream);
+    writeBytes(filtered, length);
     if (filtered != local)
         delete[] filtered;
+}
+
+// The one place where report bytes meet the stream.
+void YxAbstractTestLogger::writeBytes(const char *text, size_t length)
+{
+    if (replaceIllFormedUtf8) {
+        for (size_t i = 0; i < length; ++i) {
+            if (static_cast<unsigned char>(text[i]) >= 0x80) {
+                // Rare: only texts with non-ASCII bytes take the copy.
+                YxTestCharBuffer wellFormed;
+                size_t done = 0;
+                while (done < length) {
+                    int bad = 0;
+                    const int n = YxTestPrivate::utf8SequenceLength(
+                            reinterpret_cast<const unsigned char *>(text + done), &bad);
+                    if (n > 0) {
+                        YxTestPrivate::appendBytes(&wellFormed, text + done, size_t(n));
+                        done += size_t(n);
+                    } else {
+                        YxTestPrivate::appendBytes(&wellFormed, "\xEF\xBF\xBD", 3);
+                        done += size_t(bad);
+                    }
+                }
+                const size_t written = strlen(wellFormed.constData());
+                if (fwrite(wellFormed.constData(), 1, written, stream) != written)
+                    writeFailed = true;
+                if (fflush(stream) != 0)
+                    writeFailed = true;
+                return;
+            }
+        }
+    }
+    if (length && fwrite(text, 1, length, stream) != length)
+        writeFailed = true;
+    if (fflush(stream) != 0)
+        writeFailed = true;
 }
 
 void YxAbstractTestLogger::outputOwnedString(char *text, size_t length)
@@ -90,8 +159,7 @@ void YxAbstractTestLogger::outputOwnedString(char *text, size_t length)
         filterBytes(text + i, 8);
     }
     filterBytes(text + i, length - i);
-    fwrite(text, 1, length, stream);
-    fflush(stream);
+    writeBytes(text, length);
 }
 
 void YxAbstractTestLogger::startLogging()
@@ -282,6 +350,165 @@ void generateTestIdentifier(YxTestCharBuffer *identifier, int parts)
     const char *p[TestIdentifierPartCount];
     testIdentifierParts(p, parts);
     concatToBuffer(identifier, { p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7] });
+}
+
+} // namespace YxTestPrivate
+
+namespace YxTestPrivate {
+
+bool appendBytes(YxTestCharBuffer *buf, const char *text, size_t length)
+{
+    if (!length)
+        return true;
+    const int used = textLength(*buf);
+    const long long required = (long long)used + (long long)length + 1;
+    if (required > YxTestCharBuffer::MaxSize)
+        return false;
+    int capacity = buf->size();
+    while (capacity < required)
+        capacity *= 2;
+    if (capacity > YxTestCharBuffer::MaxSize)
+        capacity = YxTestCharBuffer::MaxSize;
+    if (!buf->resize(capacity))
+        return false;
+    memcpy(buf->data() + used, text, length);
+    buf->data()[used + length] = '\0';
+    return true;
+}
+
+namespace {
+
+const char *singleLineEscape(char c, int flags)
+{
+    switch (c) {
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\\': return (flags & EscapeBackslash) ? "\\\\" : nullptr;
+    case '#': return (flags & EscapeHash) ? "\\#" : nullptr;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+bool needsSingleLineEscape(const char *text, int flags)
+{
+    for (const char *p = text; p && *p; ++p) {
+        if (singleLineEscape(*p, flags))
+            return true;
+    }
+    return false;
+}
+
+void appendSingleLine(YxTestCharBuffer *buf, const char *text, int flags)
+{
+    if (!text)
+        return;
+    const char *run = text;
+    for (const char *p = text;; ++p) {
+        const char *escape = *p ? singleLineEscape(*p, flags) : nullptr;
+        if (!escape && *p)
+            continue;
+        appendBytes(buf, run, size_t(p - run));
+        if (!*p)
+            return;
+        appendBytes(buf, escape, 2);
+        run = p + 1;
+    }
+}
+
+void generateSingleLineTestIdentifier(YxTestCharBuffer *identifier, int parts, int flags)
+{
+    const char *p[TestIdentifierPartCount];
+    testIdentifierParts(p, parts);
+    identifier->clear();
+    for (int i = 0; i < TestIdentifierPartCount; ++i) {
+        // The names of the object and the function are C++ names; only the
+        // tags are the test author's text.
+        if (i == 4 || i == 6)
+            appendSingleLine(identifier, p[i], flags);
+        else
+            appendBytes(identifier, p[i], strlen(p[i]));
+    }
+}
+
+int utf8SequenceLength(const unsigned char *p, int *badLength)
+{
+    const unsigned char lead = p[0];
+    int length;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0x80) {
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0; // overlong
+        else if (lead == 0xED)
+            high = 0x9F; // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90; // overlong
+        else if (lead == 0xF4)
+            high = 0x8F; // above U+10FFFF
+    } else {
+        *badLength = 1;
+        return 0;
+    }
+
+    if (p[1] < low || p[1] > high) {
+        *badLength = 1;
+        return 0;
+    }
+    for (int i = 2; i < length; ++i) {
+        if (p[i] < 0x80 || p[i] > 0xBF) {
+            *badLength = i;
+            return 0;
+        }
+    }
+    return length;
+}
+
+size_t utf8Prefix(const char *text, size_t length, size_t maxLength)
+{
+    if (length <= maxLength)
+        return length;
+    size_t cut = maxLength;
+    // Back over continuation bytes to the start of the character that the
+    // cut would split, unless that character ends exactly at the cut.
+    size_t start = cut;
+    while (start > 0 && cut - start < 4
+           && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    return start;
+}
+
+int formatCutMarker(char *out, size_t droppedBytes)
+{
+    return yxsnprintf(out, CutMarkerSize, "... %llu bytes not shown",
+                      static_cast<unsigned long long>(droppedBytes));
+}
+
+void appendBounded(YxTestCharBuffer *buf, const char *text, size_t limit)
+{
+    const size_t length = strlen(text);
+    if (length <= limit) {
+        appendBytes(buf, text, length);
+        return;
+    }
+    const size_t kept = utf8Prefix(text, length, limit > CutMarkerSize ? limit - CutMarkerSize : 0);
+    char marker[CutMarkerSize];
+    const int markerLength = formatCutMarker(marker, length - kept);
+    appendBytes(buf, text, kept);
+    appendBytes(buf, marker, size_t(markerLength));
+}
+
+int formatDroppedMessages(char *out, int droppedMessages)
+{
+    return yxsnprintf(out, CutMarkerSize, "... %d messages not shown", droppedMessages);
 }
 
 } // namespace YxTestPrivate

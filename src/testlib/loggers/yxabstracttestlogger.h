@@ -88,6 +88,16 @@ public:
 
     void outputString(const char *msg);
 
+    // Called from a signal handler when the process is about to end: a
+    // logger that holds back part of its report writes it now. Only
+    // async-signal-safe calls are allowed here. Default: nothing, since
+    // every other logger's report is complete at any moment.
+    virtual void finishAfterSignal(int signal);
+
+    // Whether every byte of every report reached its file so far; false
+    // from the first failed write or close on.
+    static bool allReportsWritten();
+
 protected:
     // outputString for a text of known length that the caller lets us
     // filter in place: the line is written without a copy.
@@ -97,9 +107,26 @@ protected:
     // bytes from 0x80 up stay, so UTF-8 passes unchanged.
     void filterUnprintable(char *str) const;
 
+    // For the line formats that promise UTF-8 (TAP, TeamCity): from now on
+    // every write replaces ill-formed UTF-8 by U+FFFD, so one stray byte of
+    // a test's text cannot make a strict reader reject the whole stream.
+    void setReplacesIllFormedUtf8(bool replace) { replaceIllFormedUtf8 = replace; }
+
+    // The descriptor behind the stream, for finishAfterSignal.
+    int streamDescriptor() const { return descriptor; }
+    // Records a write that did not complete (finishAfterSignal's own writes).
+    void noteWriteFailure() { writeFailed = true; }
+
     FILE *stream;
 
 private:
+    void writeBytes(const char *text, size_t length);
+
+    char *reportName = nullptr; // for the message when a write fails
+    int descriptor = -1;
+    bool replaceIllFormedUtf8 = false;
+    bool writeFailed = false;
+
     YX_DISABLE_COPY_MOVE(YxAbstractTestLogger)
 };
 
@@ -169,6 +196,54 @@ YX_TEST_EXPORT void generateTestIdentifier(YxTestCharBuffer *identifier, int par
 // identifier inside a longer line and would otherwise copy it twice.
 enum : int { TestIdentifierPartCount = 8 };
 YX_TEST_EXPORT void testIdentifierParts(const char *out[TestIdentifierPartCount], int parts = IdAll);
+
+// --- texts that must keep a report line intact
+
+// Appends length bytes of text to buf; false (buf unchanged) past the size
+// limit or without memory.
+YX_TEST_EXPORT bool appendBytes(YxTestCharBuffer *buf, const char *text, size_t length);
+
+// Names (data tags above all: the test author's free text) in the line
+// formats. Every line of those formats is a record, so a line break in a
+// name must not start a line of its own: line feeds and carriage returns
+// are written as \n and \r. With EscapeBackslash a backslash is doubled
+// too, so that the written name can be read back unambiguously (and, in
+// TAP, no backslash of the author's can escape what follows it); with
+// EscapeHash a '#' becomes \# (in TAP it would start a directive).
+enum SingleLineFlags { EscapeLineBreaks = 0, EscapeBackslash = 0x1, EscapeHash = 0x2 };
+YX_TEST_EXPORT bool needsSingleLineEscape(const char *text, int flags = EscapeLineBreaks);
+YX_TEST_EXPORT void appendSingleLine(YxTestCharBuffer *buf, const char *text,
+                                     int flags = EscapeLineBreaks);
+// generateTestIdentifier with the data tags escaped as appendSingleLine does.
+YX_TEST_EXPORT void generateSingleLineTestIdentifier(YxTestCharBuffer *identifier, int parts,
+                                                     int flags = EscapeLineBreaks);
+
+// The length of the well-formed UTF-8 sequence at p (1 for ASCII), or 0
+// when an ill-formed one starts there; *badLength then receives how many
+// bytes one U+FFFD replaces (the longest prefix that could have begun a
+// valid sequence, at least 1).
+YX_TEST_EXPORT int utf8SequenceLength(const unsigned char *p, int *badLength);
+
+// The longest prefix of text, at most maxLength bytes, that ends on a
+// UTF-8 character boundary.
+YX_TEST_EXPORT size_t utf8Prefix(const char *text, size_t length, size_t maxLength);
+
+// A text too long for its report is cut and ends in this marker, so that a
+// reader sees that something is missing and how much: "... N bytes not
+// shown". Returns the marker's length; CutMarkerSize bytes always hold it.
+enum : int { CutMarkerSize = 48 };
+YX_TEST_EXPORT int formatCutMarker(char *out, size_t droppedBytes);
+// Any one text of the test's (a description, a message, a tag) takes at most
+// this much of a line in the line formats, so that a line, escaped, stays
+// well within one buffer and is written whole.
+enum : int { LineTextLimit = YxTestCharBuffer::MaxSize / 8 };
+// Appends text, cut to at most limit bytes with the cut marker at its end
+// when it is longer.
+YX_TEST_EXPORT void appendBounded(YxTestCharBuffer *buf, const char *text,
+                                  size_t limit = LineTextLimit);
+// The same for messages that were left out as a whole: "... N messages not
+// shown".
+YX_TEST_EXPORT int formatDroppedMessages(char *out, int droppedMessages);
 
 } // namespace YxTestPrivate
 

@@ -9,13 +9,20 @@
 
 namespace {
 
-// CSV quotes a field by doubling the quote characters inside it; every other
-// byte, commas and line feeds included, is safe within the quoted field.
+// CSV quotes a field by doubling the quote characters inside it. A line
+// break would be safe within the quoted field for a CSV reader, but not for
+// the scripts that read the log a line at a time, one record per line: it
+// is written as \n or \r, as in the other line formats.
 std::string quoteDoubled(const char *text)
 {
     std::string out;
     if (!text)
         return out;
+    YxTestCharBuffer singleLine;
+    if (YxTestPrivate::needsSingleLineEscape(text)) {
+        YxTestPrivate::appendSingleLine(&singleLine, text);
+        text = singleLine.constData();
+    }
     for (const char *p = text; *p; ++p) {
         out += *p;
         if (*p == '"')

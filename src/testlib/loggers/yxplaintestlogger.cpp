@@ -71,6 +71,16 @@ struct BenchmarkLine
         if (n > 0)
             length = strlen(text);
     }
+
+    // A cut line still ends with its line feed, so that the next line is
+    // not glued onto it.
+    const char *finished()
+    {
+        if (length > 0 && text[length - 1] != '\n')
+            text[length < Capacity - 1 ? length++ : length - 1] = '\n';
+        text[length] = '\0';
+        return text;
+    }
 };
 
 // ", %.3g <prefix><unit>" with decimal (step 1000) or binary (step 1024)
@@ -225,14 +235,45 @@ void YxPlainTestLogger::printMessage(const char *label, const char *msg, const c
 
     const char *id[YxTestPrivate::TestIdentifierPartCount];
     YxTestPrivate::testIdentifierParts(id, YxTestPrivate::IdAll);
+    // A line break in a data tag would let the tag write lines of its own
+    // (a second "Totals:" line, say).
+    YxTestCharBuffer singleLineTags[2];
+    for (int i = 0; i < 2; ++i) {
+        const char *&tag = id[4 + 2 * i];
+        if (YxTestPrivate::needsSingleLineEscape(tag)) {
+            YxTestPrivate::appendSingleLine(&singleLineTags[i], tag);
+            tag = singleLineTags[i].constData();
+        }
+    }
+
+    // A message too long for one line is cut visibly, and the line still
+    // ends with its location and line feed.
+    size_t fixedLength = strlen(label) + 2 + 1 + strlen(location.constData()) + 1;
+    for (const char *part : id)
+        fixedLength += strlen(part);
+    const size_t messageLength = strlen(msg);
+    YxByteArray cutMessage;
+    const size_t room = YxTestCharBuffer::MaxSize - 1 - YxTestPrivate::CutMarkerSize;
+    if (fixedLength + messageLength > size_t(YxTestCharBuffer::MaxSize - 1) && fixedLength < room) {
+        const size_t kept = YxTestPrivate::utf8Prefix(msg, messageLength, room - fixedLength);
+        char marker[YxTestPrivate::CutMarkerSize];
+        YxTestPrivate::formatCutMarker(marker, messageLength - kept);
+        cutMessage = YxByteArray(msg, yxsizetype(kept)) + YxByteArray(marker);
+        msg = cutMessage.constData();
+    }
 
     // Built once, filtered and written in place: every verdict of a run
     // comes through here.
     YxTestCharBuffer text;
-    const int length = YxTestPrivate::concatToBuffer(
+    int length = YxTestPrivate::concatToBuffer(
             &text, { label, ": ", id[0], id[1], id[2], id[3], id[4], id[5], id[6], id[7],
                      msg[0] ? " " : "", msg, location.constData(), "\n" });
-    outputOwnedString(text.data(), size_t(length < text.size() ? length : text.size() - 1));
+    if (length >= text.size()) {
+        // Even names too long for a line: the line still ends.
+        length = text.size() - 1;
+        text.data()[length - 1] = '\n';
+    }
+    outputOwnedString(text.data(), size_t(length));
 }
 
 void YxPlainTestLogger::startLogging()
@@ -314,11 +355,14 @@ void YxPlainTestLogger::printBenchmarkResultsHeader(const YxBenchmarkResult &res
     line.append("%s: %s::%s", "RESULT ", YxTestResult::currentTestObjectName(),
                 result.context.functionName.toLatin1().constData());
     const YxByteArray tag = result.context.dataTag.toLocal8Bit();
-    if (!tag.isEmpty())
-        line.append(":\"%s\":\n", tag.constData());
-    else
+    if (!tag.isEmpty()) {
+        YxTestCharBuffer singleLineTag;
+        YxTestPrivate::appendSingleLine(&singleLineTag, tag.constData());
+        line.append(":\"%s\":\n", singleLineTag.constData());
+    } else {
         line.append(":\n");
-    outputString(line.text);
+    }
+    outputString(line.finished());
 }
 
 void YxPlainTestLogger::printBenchmarkResults(const YxList<YxBenchmarkResult> &results)
@@ -340,7 +384,7 @@ void YxPlainTestLogger::printBenchmarkResults(const YxList<YxBenchmarkResult> &r
                     result.fromBenchmarkLoop ? " per iteration" : "");
         appendMetricExtra(&line, result, results, elapsedSeconds);
         line.append(" (total: %s, iterations: %d)\n", total, result.iterations);
-        outputString(line.text);
+        outputString(line.finished());
     }
 }
 

@@ -26,11 +26,22 @@ const char *severityOf(YxAbstractTestLogger::MessageTypes type)
     return "unrecognised message";
 }
 
-void appendText(YxTestCharBuffer *buf, const char *text)
+bool appendText(YxTestCharBuffer *buf, const char *text)
 {
-    YxTestCharBuffer more;
-    YxTestPrivate::printfToBuffer(&more, "%s", text);
-    YxTestPrivate::appendToBuffer(buf, more);
+    return YxTestPrivate::appendBytes(buf, text, strlen(text));
+}
+
+// Any one text of the test's (a description, a message, a reason) is cut
+// visibly beyond this: YAML readers of TAP streams give up on scalars much
+// longer (Perl's TAP::Parser at 64 K characters), and a value it cannot
+// read costs the consumer the rest of the stream.
+const size_t tapTextLimit = 32 * 1024;
+
+YxByteArray boundedText(const char *text)
+{
+    YxTestCharBuffer bounded;
+    YxTestPrivate::appendBounded(&bounded, text, tapTextLimit);
+    return YxByteArray(bounded.constData());
 }
 
 // A comment stays a comment over several lines only if every continuation
@@ -47,16 +58,14 @@ YxByteArray commentText(const char *text, const char *continuation)
     return out;
 }
 
-// The test line's description with a backslash before every '#'.
-YxByteArray escapedHashes(const char *text)
+// The identifier as a test line's description: no line break of a tag may
+// start a line of its own, and no '#' (nor a backslash before one) a
+// directive that would turn a failure into a TODO.
+void appendTestDescription(YxTestCharBuffer *identifier)
 {
-    YxByteArray out;
-    for (const char *p = text; *p; ++p) {
-        if (*p == '#')
-            out += '\\';
-        out += *p;
-    }
-    return out;
+    YxTestPrivate::generateSingleLineTestIdentifier(
+            identifier, YxTestPrivate::IdFunction | YxTestPrivate::IdDataTag,
+            YxTestPrivate::EscapeBackslash | YxTestPrivate::EscapeHash);
 }
 
 bool isYamlSpace(char c)
@@ -119,9 +128,12 @@ bool plainScalarReadsBack(const char *text)
 
 namespace YxTestPrivate {
 
-void appendYamlScalar(YxTestCharBuffer *buf, const char *text)
+void appendYamlScalar(YxTestCharBuffer *buf, const char *fullText)
 {
-    if (plainScalarReadsBack(text)) {
+    const YxByteArray bounded = boundedText(fullText);
+    const char *text = bounded.constData();
+    // A cut text is always quoted: its end is no longer the author's.
+    if (bounded.size() == yxsizetype(strlen(fullText)) && plainScalarReadsBack(text)) {
         appendText(buf, text);
         return;
     }
@@ -193,6 +205,7 @@ const RelationalOperator &relationalOperatorIn(const YxString &message)
 
 YxTapTestLogger::YxTapTestLogger(const char *filename) : YxAbstractTestLogger(filename)
 {
+    setReplacesIllFormedUtf8(true);
 }
 
 YxTapTestLogger::~YxTapTestLogger() = default;
@@ -255,21 +268,22 @@ void YxTapTestLogger::enterTestData(YxTestData *data)
 
 void YxTapTestLogger::outputTestLine(bool ok, int number, const YxTestCharBuffer &directive)
 {
-    YxTestCharBuffer identifier;
-    YxTestPrivate::generateTestIdentifier(&identifier,
-                                          YxTestPrivate::IdFunction | YxTestPrivate::IdDataTag);
-    // A '#' in a data tag would start a directive: "fn(#todo)" reads as a
-    // TODO test, a failure that consumers no longer count.
-    const YxByteArray description = escapedHashes(identifier.constData());
+    // "fn(#todo)" would read as a TODO test, a failure that consumers no
+    // longer count, and a tag's line break as a test line of its own.
+    YxTestCharBuffer description;
+    appendTestDescription(&description);
     // A reason over several lines (a skip, an expected failure, a blacklisted
     // comparison) goes on in comment lines, never in lines of its own that a
     // consumer could take for test lines.
     const YxByteArray directiveText = commentText(directive.constData(), "  # ");
 
-    YxTestCharBuffer testLine;
-    YxTestPrivate::printfToBuffer(&testLine, "%s %d - %s%s\n", ok ? "ok" : "not ok", number,
-                                  description.constData(), directiveText.constData());
-    outputString(testLine.data());
+    YxByteArray testLine(ok ? "ok " : "not ok ");
+    testLine += YxByteArray::number(number);
+    testLine += " - ";
+    testLine += description.constData();
+    testLine += directiveText;
+    testLine += '\n';
+    outputString(testLine.constData());
     m_lastTestNumber = number;
 }
 
@@ -281,18 +295,17 @@ void YxTapTestLogger::outputUncountedVerdict(bool ok, const YxTestCharBuffer &di
                                              const char *file, int line)
 {
     YxTestCharBuffer identifier;
-    YxTestPrivate::generateTestIdentifier(&identifier,
-                                          YxTestPrivate::IdFunction | YxTestPrivate::IdDataTag);
-    YxTestCharBuffer verdict;
-    YxTestPrivate::printfToBuffer(&verdict, "%s - %s%s", ok ? "ok" : "not ok",
-                                  identifier.constData(), directive.constData());
+    appendTestDescription(&identifier);
+    YxByteArray verdict(ok ? "ok - " : "not ok - ");
+    verdict += identifier.constData();
+    verdict += directive.constData();
 
     YxByteArray text("# ");
     text += commentText(verdict.constData(), "# ");
     text += '\n';
     if (!hasIncidentWord && description[0]) {
         text += "#   ";
-        text += commentText(description, "#   ");
+        text += commentText(boundedText(description).constData(), "#   ");
         text += '\n';
     }
     if (file) {
@@ -313,7 +326,15 @@ void YxTapTestLogger::outputBuffered(const char *text)
         return;
     }
     const bool isComment = strlen(text) > 2 && text[2] == '#';
-    appendText(isComment ? &m_comments : &m_messages, text);
+    appendPending(isComment ? &m_comments : &m_messages, text);
+}
+
+// Past the size of a buffer, entries are left out, and counted: the block
+// says how many are missing.
+void YxTapTestLogger::appendPending(YxTestCharBuffer *pending, const char *entry)
+{
+    if (!appendText(pending, entry))
+        ++m_messagesNotShown;
 }
 
 void YxTapTestLogger::outputPendingComments()
@@ -326,11 +347,21 @@ void YxTapTestLogger::outputPendingComments()
 
 void YxTapTestLogger::endYamlish()
 {
-    if (m_messages.constData()[0]) {
+    if (m_messages.constData()[0] || m_messagesNotShown) {
         outputString("  extensions:\n");
         outputString("    messages:\n");
         outputString(m_messages.constData());
         m_messages.clear();
+        if (m_messagesNotShown) {
+            char notShown[YxTestPrivate::CutMarkerSize];
+            YxTestPrivate::formatDroppedMessages(notShown, m_messagesNotShown);
+            YxTestCharBuffer entry;
+            appendText(&entry, "    - severity: warning\n      message: ");
+            YxTestPrivate::appendYamlScalar(&entry, notShown);
+            appendText(&entry, "\n");
+            outputString(entry.constData());
+            m_messagesNotShown = 0;
+        }
     }
     outputString("  ...\n");
 }
@@ -339,8 +370,10 @@ void YxTapTestLogger::addIncident(IncidentTypes type, const char *description, c
                                   int line)
 {
     const bool isExpectedFail = type == XFail || type == BXFail;
+    // An unexpected pass fails the run: written as "ok # TODO" a consumer
+    // would count it as passed.
     const bool ok = !m_firstExpectedFailure.constData()[0]
-        && (type == Skip || type == Pass || type == XPass || type == BPass || type == BXPass);
+        && (type == Skip || type == Pass || type == BPass || type == BXPass);
 
     const char *incident = nullptr;
     switch (type) {
@@ -357,19 +390,20 @@ void YxTapTestLogger::addIncident(IncidentTypes type, const char *description, c
         break;
     case XFail:
     case BXFail:
-    case XPass:
     case BXPass:
     case BFail:
         incident = "TODO";
         break;
     case Fail:
+    case XPass:
         break;
     }
 
     YxTestCharBuffer directive;
     if (incident) {
         YxTestPrivate::printfToBuffer(&directive, "%s%s%s%s", isExpectedFail ? "" : " # ",
-                                      incident, description[0] ? " " : "", description);
+                                      incident, description[0] ? " " : "",
+                                      boundedText(description).constData());
     }
 
     if (!isExpectedFail) {
@@ -431,7 +465,7 @@ void YxTapTestLogger::addIncident(IncidentTypes type, const char *description, c
                                       function ? function : "", file, line);
         YxTestCharBuffer location;
         appendYamlPair(&location, indent, "at", at.constData());
-        appendYamlPair(&location, indent, "file", file);
+        appendYamlPair(&location, indent, "file", boundedText(file).constData());
         YxTestCharBuffer lineNumber;
         YxTestPrivate::printfToBuffer(&lineNumber, "%sline: %d\n", indent, line);
         YxTestPrivate::appendToBuffer(&location, lineNumber);
@@ -516,14 +550,20 @@ void YxTapTestLogger::outputFailureDetails(const char *indent, const char *descr
     const YxByteArray messageText = message.toLocal8Bit();
     const YxByteArray wantedText = wanted.toLocal8Bit();
     const YxByteArray foundText = found.toLocal8Bit();
-    YxTestCharBuffer details;
-    appendYamlPair(&details, indent, "type", typeText);
-    appendYamlPair(&details, indent, "message", messageText.constData());
-    appendYamlPair(&details, indent, "wanted", wantedText.constData());
-    appendYamlPair(&details, indent, "found", foundText.constData());
-    appendYamlPair(&details, indent, "expected", wantedText.constData());
-    appendYamlPair(&details, indent, "actual", foundText.constData());
-    outputBuffered(details.constData());
+    const char *const pairs[][2] = {
+        { "type", typeText },
+        { "message", messageText.constData() },
+        { "wanted", wantedText.constData() },
+        { "found", foundText.constData() },
+        { "expected", wantedText.constData() },
+        { "actual", foundText.constData() },
+    };
+    // One entry per value: each is bounded, six of them together need not be.
+    for (const auto &pair : pairs) {
+        YxTestCharBuffer entry;
+        appendYamlPair(&entry, indent, pair[0], pair[1]);
+        outputBuffered(entry.constData());
+    }
 }
 
 void YxTapTestLogger::addBenchmarkResult(const YxBenchmarkResult &)
@@ -532,19 +572,19 @@ void YxTapTestLogger::addBenchmarkResult(const YxBenchmarkResult &)
 
 void YxTapTestLogger::addMessage(MessageTypes type, const YxString &message, const char *, int)
 {
-    const YxByteArray text = message.toLocal8Bit();
+    const YxByteArray text = boundedText(message.toLocal8Bit().constData());
     const char *severity = severityOf(type);
     YxTestCharBuffer entry;
     if (m_gatherOutput) {
         if (type == Info || type == Warning) {
             YxTestPrivate::printfToBuffer(&entry, "  %s: %s\n", severity,
                                           commentText(text.constData(), "  # ").constData());
-            appendText(&m_comments, entry.constData());
+            appendPending(&m_comments, entry.constData());
         } else {
             YxTestPrivate::printfToBuffer(&entry, "    - severity: %s\n      message: ", severity);
             YxTestPrivate::appendYamlScalar(&entry, text.constData());
             appendText(&entry, "\n");
-            appendText(&m_messages, entry.constData());
+            appendPending(&m_messages, entry.constData());
         }
         return;
     }

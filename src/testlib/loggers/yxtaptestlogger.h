@@ -36,6 +36,7 @@ private:
     void outputUncountedVerdict(bool ok, const YxTestCharBuffer &directive, bool hasIncidentWord,
                                 const char *description, const char *file, int line);
     void outputBuffered(const char *text);
+    void appendPending(YxTestCharBuffer *pending, const char *entry);
     void outputPendingComments();
     void endYamlish();
     void outputFailureDetails(const char *indent, const char *description, bool hasIncidentWord);
@@ -46,6 +47,7 @@ private:
     YxTestCharBuffer m_comments; // comment lines waiting for the next test line
     YxTestCharBuffer m_messages; // YAML list entries waiting for the next block
     bool m_gatherOutput = false;
+    int m_messagesNotShown = 0; // entries left out of the pending buffers
     // Test points the dispatcher does not count (the data-row preambles),
     // so that every test line gets a number of its own and the plan counts
     // them all.

@@ -61,8 +61,15 @@ bool isCollapsedSpace(char c)
 
 namespace YxTestPrivate {
 
-void teamCityEscape(YxTestCharBuffer *buf, const char *text)
+void teamCityEscape(YxTestCharBuffer *buf, const char *fullText)
 {
+    // A text too long for a line is cut visibly first.
+    YxTestCharBuffer bounded;
+    const char *text = fullText;
+    if (strlen(fullText) > size_t(LineTextLimit)) {
+        appendBounded(&bounded, fullText);
+        text = bounded.constData();
+    }
     int required = 1;
     for (const char *p = text; *p; ++p)
         required += isEscaped(*p) ? 2 : 1;
@@ -116,6 +123,7 @@ void teamCityEscape(YxTestCharBuffer *buf, const char *text)
 
 YxTeamCityLogger::YxTeamCityLogger(const char *filename) : YxAbstractTestLogger(filename)
 {
+    setReplacesIllFormedUtf8(true);
 }
 
 YxTeamCityLogger::~YxTeamCityLogger() = default;
@@ -134,6 +142,21 @@ void YxTeamCityLogger::startLogging()
 
 void YxTeamCityLogger::stopLogging()
 {
+    // Nothing is lost at the end: a test still open is finished with what it
+    // gathered, and what no test carries (a fatal message after the last
+    // row's verdict) goes out as a build message of its own.
+    if (m_currentTestName.constData()[0]) {
+        finishCurrentTest();
+    } else if (m_pendingMessages.constData()[0] || m_pendingNotShown) {
+        appendNotShownCount();
+        YxTestCharBuffer buf;
+        YxTestPrivate::printfToBuffer(&buf, "##teamcity[message text='%s' status='%s' flowId='%s']\n",
+                                      m_pendingMessages.constData(),
+                                      m_pendingHasError ? "ERROR" : "NORMAL", m_flowID.constData());
+        outputString(buf.constData());
+        clearPending();
+    }
+
     YxTestCharBuffer buf;
     YxTestPrivate::printfToBuffer(&buf, "##teamcity[testSuiteFinished name='%s' flowId='%s']\n",
                                   m_flowID.constData(), m_flowID.constData());
@@ -144,20 +167,27 @@ void YxTeamCityLogger::stopLogging()
 
 void YxTeamCityLogger::enterTestFunction(const char *)
 {
+    m_rowResolved = false;
 }
 
 void YxTeamCityLogger::leaveTestFunction()
 {
 }
 
+void YxTeamCityLogger::enterTestData(YxTestData *)
+{
+    m_rowResolved = false;
+}
+
+YxTeamCityLogger::RowIdentity YxTeamCityLogger::currentRow()
+{
+    return { YxTestResult::currentTestFunction(), YxTestResult::currentGlobalTestData(),
+             YxTestResult::currentTestData() };
+}
+
 void YxTeamCityLogger::addIncident(IncidentTypes type, const char *description, const char *file,
                                    int line)
 {
-    const int totalCount = YxTestLog::totalCount();
-    const bool counted = totalCount != m_lastTotalCount;
-    if (type != XFail && type != BXFail)
-        m_lastTotalCount = totalCount;
-
     if (silent() && (type == Pass || type == XFail || type == BPass || type == BXFail))
         return;
 
@@ -167,24 +197,28 @@ void YxTeamCityLogger::addIncident(IncidentTypes type, const char *description, 
     YxTestCharBuffer testName;
     YxTestPrivate::teamCityEscape(&testName, identifier.constData());
 
-    // The row is counted once, by its first resolving verdict, and has one
-    // finished test; later verdicts (and the expected failure of a
-    // blacklisted row, which the row's own verdict closes) travel with the
-    // next finished test, like the expected failures do.
-    if (type == BXFail || (type != XFail && !counted)) {
+    YxTestCharBuffer escapedDescription;
+    YxTestPrivate::teamCityEscape(&escapedDescription, description);
+
+    // A row has one started and one finished test, closed by its first
+    // resolving verdict. Whatever arrives for it later (a second failure, an
+    // expected failure after the verdict) travels with the next finished
+    // test, labelled with this row's name.
+    const RowIdentity row = currentRow();
+    if (m_rowResolved && row == m_resolvedRow) {
         YxTestCharBuffer label;
-        if (type == BXFail)
-            YxTestPrivate::printfToBuffer(&label, "%s", incidentLabel(type));
-        else
-            YxTestPrivate::printfToBuffer(&label, "%s %s", incidentLabel(type),
-                                          testName.constData());
-        YxTestCharBuffer escapedDescription;
-        YxTestPrivate::teamCityEscape(&escapedDescription, description);
+        YxTestPrivate::printfToBuffer(&label, "%s %s", incidentLabel(type), testName.constData());
+        if (type == Fail || type == XPass)
+            m_pendingHasError = true;
         addPendingMessage(label.constData(), escapedDescription.constData(), file, line);
         return;
     }
 
     if (strcmp(testName.constData(), m_currentTestName.constData()) != 0) {
+        // A test left open by a row that never got its verdict is closed
+        // before the next one starts.
+        if (m_currentTestName.constData()[0])
+            finishCurrentTest();
         YxTestCharBuffer buf;
         YxTestPrivate::printfToBuffer(&buf, "##teamcity[testStarted name='%s' flowId='%s']\n",
                                       testName.constData(), m_flowID.constData());
@@ -192,11 +226,10 @@ void YxTeamCityLogger::addIncident(IncidentTypes type, const char *description, 
         YxTestPrivate::printfToBuffer(&m_currentTestName, "%s", testName.constData());
     }
 
-    YxTestCharBuffer escapedDescription;
-    YxTestPrivate::teamCityEscape(&escapedDescription, description);
-
-    if (type == XFail) {
-        addPendingMessage("XFAIL", escapedDescription.constData(), file, line);
+    // An expected failure, blacklisted or not, leaves the row open: the
+    // row's own verdict follows and finishes the test.
+    if (type == XFail || type == BXFail) {
+        addPendingMessage(incidentLabel(type), escapedDescription.constData(), file, line);
         return;
     }
 
@@ -246,18 +279,27 @@ void YxTeamCityLogger::addIncident(IncidentTypes type, const char *description, 
         break;
     }
 
-    if (m_pendingMessages.constData()[0]) {
+    finishCurrentTest();
+    m_rowResolved = true;
+    m_resolvedRow = row;
+}
+
+// Writes the open test's gathered output and its end.
+void YxTeamCityLogger::finishCurrentTest()
+{
+    if (m_pendingMessages.constData()[0] || m_pendingNotShown) {
+        appendNotShownCount();
         YxTestCharBuffer buf;
         YxTestPrivate::printfToBuffer(&buf, "##teamcity[testStdOut name='%s' out='%s' flowId='%s']\n",
-                                      testName.constData(), m_pendingMessages.constData(),
-                                      m_flowID.constData());
+                                      m_currentTestName.constData(),
+                                      m_pendingMessages.constData(), m_flowID.constData());
         outputString(buf.constData());
-        m_pendingMessages.clear();
+        clearPending();
     }
 
     YxTestCharBuffer buf;
     YxTestPrivate::printfToBuffer(&buf, "##teamcity[testFinished name='%s' flowId='%s']\n",
-                                  testName.constData(), m_flowID.constData());
+                                  m_currentTestName.constData(), m_flowID.constData());
     outputString(buf.constData());
     // The test is closed: a later row of the same name (a duplicate data
     // tag) is a test of its own and starts again.
@@ -273,12 +315,16 @@ void YxTeamCityLogger::addMessage(MessageTypes type, const YxString &message, co
 {
     if (type != YxFatal && silent())
         return;
+    if (type == YxFatal)
+        m_pendingHasError = true;
     YxTestCharBuffer escaped;
     YxTestPrivate::teamCityEscape(&escaped, message.toUtf8().constData());
     addPendingMessage(messageLabel(type), escaped.constData(), file, line);
 }
 
-// text is escaped already; label and file are not.
+// text is escaped already; label and file are not. The gathered output is
+// bounded so that the line carrying it is written whole; entries beyond
+// the bound are counted instead.
 void YxTeamCityLogger::addPendingMessage(const char *label, const char *text, const char *file,
                                          int line)
 {
@@ -292,5 +338,26 @@ void YxTeamCityLogger::addPendingMessage(const char *label, const char *text, co
     } else {
         YxTestPrivate::printfToBuffer(&entry, "%s%s: %s", prefix, label, text);
     }
-    YxTestPrivate::appendToBuffer(&m_pendingMessages, entry);
+    const size_t used = strlen(m_pendingMessages.constData());
+    const size_t added = strlen(entry.constData());
+    if (used + added >= size_t(pendingLimit) || !YxTestPrivate::appendToBuffer(&m_pendingMessages, entry))
+        ++m_pendingNotShown;
+}
+
+void YxTeamCityLogger::appendNotShownCount()
+{
+    if (!m_pendingNotShown)
+        return;
+    char notShown[YxTestPrivate::CutMarkerSize];
+    YxTestPrivate::formatDroppedMessages(notShown, m_pendingNotShown);
+    const char *separator = m_pendingMessages.constData()[0] ? "|n" : "";
+    YxTestPrivate::appendBytes(&m_pendingMessages, separator, strlen(separator));
+    YxTestPrivate::appendBytes(&m_pendingMessages, notShown, strlen(notShown));
+}
+
+void YxTeamCityLogger::clearPending()
+{
+    m_pendingMessages.clear();
+    m_pendingNotShown = 0;
+    m_pendingHasError = false;
 }

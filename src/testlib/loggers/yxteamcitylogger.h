@@ -18,6 +18,7 @@ public:
 
     void enterTestFunction(const char *function) override;
     void leaveTestFunction() override;
+    void enterTestData(YxTestData *data) override;
 
     void addIncident(IncidentTypes type, const char *description, const char *file,
                      int line) override;
@@ -28,15 +29,38 @@ public:
                     int line = 0) override;
 
 private:
+    // Which row a verdict belongs to: a function without rows of its own
+    // runs its global rows without a row start, so the rows themselves tell.
+    struct RowIdentity
+    {
+        const char *function;
+        const YxTestData *globalRow;
+        const YxTestData *row;
+        bool operator==(const RowIdentity &o) const
+        {
+            return function == o.function && globalRow == o.globalRow && row == o.row;
+        }
+    };
+    static RowIdentity currentRow();
+
     void addPendingMessage(const char *label, const char *text, const char *file, int line);
+    void finishCurrentTest();
+    void appendNotShownCount();
+    void clearPending();
+
+    // Gathered output beyond this is counted, not kept, so that the line
+    // that carries it (with the test name and flow id) fits one buffer.
+    enum : int { pendingLimit = YxTestCharBuffer::MaxSize / 2 };
 
     YxTestCharBuffer m_currentTestName; // of the started, unfinished test, escaped
     YxTestCharBuffer m_pendingMessages; // entries separated by "|n"
     YxTestCharBuffer m_flowID;
-    // The dispatcher's total when the last verdict arrived: a verdict that
-    // leaves it unchanged was not counted (a later verdict of a row that is
-    // already resolved) and gets no test result of its own.
-    int m_lastTotalCount = 0;
+    int m_pendingNotShown = 0;
+    bool m_pendingHasError = false; // a fatal message or a late failure is pending
+    // Set by the row's first resolving verdict: later verdicts of the same
+    // row get no test of their own.
+    bool m_rowResolved = false;
+    RowIdentity m_resolvedRow = { nullptr, nullptr, nullptr };
 };
 
 namespace YxTestPrivate {

@@ -9,50 +9,12 @@ namespace {
 
 const char replacementCharacter[] = "\xEF\xBF\xBD"; // U+FFFD
 
-// Length of the well-formed UTF-8 sequence at p, or 0 when p starts an
-// ill-formed one; *badLength then receives how many bytes to replace (the
-// longest prefix that could have started a valid sequence, at least 1), so
-// a cut sequence becomes one replacement character and the byte after it
-// is looked at afresh.
-int utf8SequenceLength(const unsigned char *p, int *badLength)
+// utf8SequenceLength, and U+FFFE and U+FFFF, which are well-formed UTF-8
+// but not XML characters, count as ill-formed too.
+int xmlCharacterLength(const unsigned char *p, int *badLength)
 {
-    const unsigned char lead = p[0];
-    int length;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0; // overlong
-        else if (lead == 0xED)
-            high = 0x9F; // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90; // overlong
-        else if (lead == 0xF4)
-            high = 0x8F; // above U+10FFFF
-    } else {
-        *badLength = 1;
-        return 0;
-    }
-
-    if (p[1] < low || p[1] > high) {
-        *badLength = 1;
-        return 0;
-    }
-    for (int i = 2; i < length; ++i) {
-        if (p[i] < 0x80 || p[i] > 0xBF) {
-            *badLength = i;
-            return 0;
-        }
-    }
-    // U+FFFE and U+FFFF are well-formed UTF-8 but not XML characters.
-    if (lead == 0xEF && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF)) {
+    const int length = YxTestPrivate::utf8SequenceLength(p, badLength);
+    if (length == 3 && p[0] == 0xEF && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF)) {
         *badLength = 3;
         return 0;
     }
@@ -69,7 +31,7 @@ const char *replacementAt(EscapeMode mode, const char *p, int *consumed)
     *consumed = 1;
     if (c >= 0x80) {
         int bad = 0;
-        const int length = utf8SequenceLength(reinterpret_cast<const unsigned char *>(p), &bad);
+        const int length = xmlCharacterLength(reinterpret_cast<const unsigned char *>(p), &bad);
         if (length > 0) {
             *consumed = length;
             return nullptr;

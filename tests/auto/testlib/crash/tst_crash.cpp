@@ -205,6 +205,7 @@ private YX_SLOTS:
     void uninstallRestoresDispositions();
     void secondRunInSameProcess();
     void disableCoreDumps();
+    void writeErrorsFailTheRun();
     void cleanupTestCase();
 };
 
@@ -531,6 +532,27 @@ void TestCrash::disableCoreDumps()
         const std::string context = std::string(c.env) + ": " + child.report();
         YXVERIFY2(child.exitCode == 0, context.c_str());
         YXVERIFY2(contains(child.out, c.expected), context.c_str());
+    }
+}
+
+// A passing run whose report cannot be written completely (a full disk)
+// names the report on standard error and does not exit 0; a report written
+// in full changes nothing.
+void TestCrash::writeErrorsFailTheRun()
+{
+    if (access("/dev/full", W_OK) != 0)
+        YXSKIP("/dev/full is not available");
+    for (const char *format : { "txt", "xml", "lightxml", "junitxml", "tap", "teamcity", "csv" }) {
+        Child child({ "passing", "-o", std::string("/dev/full,") + format, "-o", "/dev/null,txt" },
+                    { noStackDump });
+        YXVERIFY2(child.finish(), format);
+        const std::string context = std::string(format) + ": " + child.report();
+        // CSV writes only benchmark results: nothing failed to be written.
+        const bool wrote = strcmp(format, "csv") != 0;
+        YXVERIFY2((child.exitCode != 0) == wrote, context.c_str());
+        YXVERIFY2(contains(child.err, "Unable to write the complete report to /dev/full") == wrote,
+                  context.c_str());
+        YXVERIFY2(!contains(child.err, "/dev/null"), context.c_str());
     }
 }
 

@@ -1,6 +1,7 @@
 // tst_csv.cpp - the CSV benchmark logger: the exact lines it writes, that
 // nothing but benchmark results reaches its output, and that an independent
-// CSV reader gets every field back, quotes, commas and line feeds included.
+// CSV reader gets every field back, quotes and commas included; a line feed
+// in a tag comes back as the two characters \n, one record per line.
 #include "../testlog/childprocess.h"
 #include "../testlog/transcript.h"
 
@@ -34,8 +35,7 @@ const char *const historyCsv = R"~("f","r","WalltimeMilliseconds",250,1000,4
 "UnknownTestFunc","","WalltimeNanoseconds",0.5,0.5,1
 "quotes","g:say ""hi"", then """"bye""""","InstructionReads",333.3333333333,1000,3
 "quotes","g:say ""hi"", then """"bye""""","BytesAllocated",1024,2048,2
-"quotes","two
-lines,""x""","Events",1,7,7
+"quotes","two\nlines,""x""","Events",1,7,7
 )~";
 
 // The same history as rows of fields, one JSON array per record.
@@ -45,7 +45,7 @@ const char *const historyFields = R"~(["f", "r", "WalltimeMilliseconds", "250", 
 ["UnknownTestFunc", "", "WalltimeNanoseconds", "0.5", "0.5", "1"]
 ["quotes", "g:say \"hi\", then \"\"bye\"\"", "InstructionReads", "333.3333333333", "1000", "3"]
 ["quotes", "g:say \"hi\", then \"\"bye\"\"", "BytesAllocated", "1024", "2048", "2"]
-["quotes", "two\nlines,\"x\"", "Events", "1", "7", "7"]
+["quotes", "two\\nlines,\"x\"", "Events", "1", "7", "7"]
 )~";
 
 } // namespace

@@ -166,6 +166,27 @@ int benchmarks(int verbosity)
     return 0;
 }
 
+// Texts that try to write lines of their own: a data tag with line breaks
+// (in a verdict and in a benchmark header), and a message longer than a
+// line may be.
+int hostileLines()
+{
+    begin(0);
+    YxTestTable table;
+    YxTestData *row = table.newData("one\nTotals: 9 passed\r\nPASS   : forged");
+    runRow("tagged", row, [] { YxTestResult::addFailure("broken", "t.cpp", 3); });
+    runRow("long", nullptr, [] {
+        YxTestResult::addFailure(std::string(3 << 20, 'x').c_str(), "t.cpp", 4);
+    });
+    YxTestResult::setCurrentTestFunction("bench");
+    YxBenchmarkResult tagged = result(YxTest::Events, 3, 1);
+    tagged.context.dataTag = YxString("a\nRESULT : forged");
+    YxTestLog::addBenchmarkResults({ tagged });
+    YxTestResult::finishedCurrentTestFunction();
+    YxTestLog::stopLogging();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -190,6 +211,9 @@ int main(int argc, char **argv)
         return benchmarks(0);
     if (scenario == "silentbenchmarks")
         return benchmarks(-1);
+    if (scenario == "hostilelines")
+        return hostileLines();
+
     fprintf(stderr, "unknown scenario '%s'\n", scenario.c_str());
     return 2;
 }

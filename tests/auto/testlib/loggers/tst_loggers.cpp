@@ -110,6 +110,7 @@ private YX_SLOTS:
     void plainFatalInSilentMode();
     void significantDigits();
     void plainBenchmarkResults();
+    void plainLinesStayWhole();
 };
 
 void TestLoggers::outputFiltersControlBytes()
@@ -393,6 +394,41 @@ Totals: 0 passed, 0 failed, 0 skipped, 0 blacklisted, <n>ms
     YXCOMPARE(r.exitCode, 0);
     compareOutput(r.out, "Testing Fixture\n"
                          "Totals: 0 passed, 0 failed, 0 skipped, 0 blacklisted, <n>ms\n");
+}
+
+// A tag's line breaks are written as \n and \r, so no tag can start a line
+// (a forged totals or verdict line); a message too long for a line is cut
+// visibly and its line still ends, location included.
+void TestLoggers::plainLinesStayWhole()
+{
+    const ChildResult r = runChild(SCENARIOS, { "hostilelines" });
+    YXCOMPARE(r.exitCode, 0);
+    const YxList<YxByteArray> lines = linesOf(r.out);
+    YXVERIFY(lines.size() > 8);
+    for (const YxByteArray &line : lines) {
+        YXVERIFY2(!line.startsWith("Totals: 9") && !line.contains("\r") && !line.startsWith("PASS")
+                      && !line.startsWith("RESULT : forged"),
+                  line.left(200).constData());
+    }
+    YXCOMPARE(lines.at(2),
+              YxByteArray("FAIL!  : Fixture::tagged(one\\nTotals: 9 passed\\r\\nPASS   : forged) broken"));
+    YXCOMPARE(lines.at(3), YxByteArray("   Loc: [t.cpp(3)]"));
+
+    const YxByteArray &cut = lines.at(4);
+    YXVERIFY(cut.startsWith("FAIL!  : Fixture::long() xxxxx"));
+    YXVERIFY2(cut.size() < YxTestCharBuffer::MaxSize, YxByteArray::number(cut.size()).constData());
+    const yxsizetype shown = cut.size() - yxsizetype(strlen("FAIL!  : Fixture::long() "));
+    // Every byte is either shown or counted.
+    const yxsizetype markerAt = cut.lastIndexOf("... ");
+    YXVERIFY(markerAt > 0);
+    const YxByteArray tail = cut.mid(markerAt);
+    long long notShown = 0;
+    YXVERIFY2(sscanf(tail.constData(), "... %lld bytes not shown", &notShown) == 1, tail.constData());
+    YXCOMPARE(tail, YxByteArray("... ") + YxByteArray::number(notShown) + YxByteArray(" bytes not shown"));
+    YXCOMPARE(shown - tail.size() + notShown, yxsizetype(3 << 20));
+    YXCOMPARE(lines.at(5), YxByteArray("   Loc: [t.cpp(4)]"));
+
+    YXCOMPARE(lines.at(6), YxByteArray("RESULT : Fixture::bench():\"a\\nRESULT : forged\":"));
 }
 
 YXTEST_APPLESS_MAIN(TestLoggers)

@@ -1,7 +1,7 @@
 #!/usr/bin/perl
 # Reads a TAP stream (file argument or standard input) with TAP::Parser and
 # prints what the parser understood, one fact per line:
-#   error <text>        a parse error
+#   error <text>        a parse error, or a stream that is not UTF-8
 #   unknown <line>      a line the parser could not classify
 #   plan <planned>      the plan's count (absent without a plan)
 #   run <count>         the number of test lines read
@@ -12,10 +12,17 @@
 use strict;
 use warnings;
 use TAP::Parser;
+use Encode ();
 
 binmode STDOUT;
 my $tap = do { local $/; my $fh; if (@ARGV) { open $fh, '<:raw', $ARGV[0] or die "$ARGV[0]: $!" } else { $fh = \*STDIN; binmode $fh } <$fh> };
 my $parser = TAP::Parser->new({ tap => $tap, version => 13 });
+# The stream must be well-formed UTF-8 (strictly: no surrogates, no
+# overlong forms), or a consumer that decodes it rejects it.
+{
+    my $copy = $tap;
+    eval { Encode::decode('UTF-8', $copy, Encode::FB_CROAK); 1 } or print "error not well-formed UTF-8\n";
+}
 
 sub show {
     my ($v) = @_;

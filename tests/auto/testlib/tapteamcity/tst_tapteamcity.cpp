@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,12 +44,20 @@ std::string scratchPath(const std::string &name)
 
 // Runs program with args. The environment is the parent's without YXTEST_
 // variables, in the C locale.
-YxTestChildResult runChild(const std::string &program, const std::vector<std::string> &args)
+YxTestChildResult runChild(const std::string &program, const std::vector<std::string> &args,
+                           const std::vector<std::string> &env = {})
 {
     YxTestChildOptions options;
     options.unsetPrefixes = { "YXTEST_", "YX_MESSAGE_PATTERN=", "LC_", "LANG" };
     options.env = { "YXTEST_DISABLE_STACK_DUMP=1", "LC_ALL=C" };
+    options.env.insert(options.env.end(), env.begin(), env.end());
     return yxRunChild(program, args, options);
+}
+
+bool endsWith(const std::string &text, const std::string &suffix)
+{
+    return text.size() >= suffix.size()
+        && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 std::vector<std::string> splitLines(const std::string &text)
@@ -251,6 +260,40 @@ bool parseServiceMessage(const std::string &line, ServiceMessage *message, std::
     return true;
 }
 
+// Strict UTF-8: no stray or cut sequences, no overlong forms, no surrogates,
+// nothing above U+10FFFF.
+bool isWellFormedUtf8(const std::string &text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        int length = 1;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c < 0x80)
+            length = 1;
+        else if (c >= 0xC2 && c <= 0xDF)
+            length = 2;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else
+            return false;
+        if (i + length > text.size())
+            return false;
+        for (int k = 1; k < length; ++k) {
+            const unsigned char b = static_cast<unsigned char>(text[i + k]);
+            if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 // Checks a whole report; returns the problems found, one per line.
 std::string teamCityProblems(const std::string &report)
 {
@@ -262,6 +305,7 @@ std::string teamCityProblems(const std::string &report)
         { "testIgnored", { "name", "message", "flowId" } },
         { "testStdOut", { "name", "out", "flowId" } },
         { "testFinished", { "name", "flowId" } },
+        { "message", { "text", "status", "flowId" } },
     };
     std::string problems;
     std::string flowId;
@@ -273,6 +317,8 @@ std::string teamCityProblems(const std::string &report)
         problems += "report does not end with a line feed\n";
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string where = "line " + std::to_string(i + 1) + ": ";
+        if (!isWellFormedUtf8(lines[i]))
+            problems += where + "not well-formed UTF-8\n";
         ServiceMessage message;
         std::string why;
         if (!parseServiceMessage(lines[i], &message, &why)) {
@@ -301,6 +347,15 @@ std::string teamCityProblems(const std::string &report)
         }
         if (suiteDone)
             problems += where + "output after the suite finished\n";
+        // A build message belongs to no test: only its status is checked.
+        if (message.name == "message") {
+            static const std::set<std::string> statuses = { "NORMAL", "WARNING", "FAILURE", "ERROR" };
+            if (!statuses.count(message.attributes[1].second))
+                problems += where + "unknown status " + message.attributes[1].second + "\n";
+            if (flow != flowId)
+                problems += where + "flow id " + flow + " differs from " + flowId + "\n";
+            continue;
+        }
         if (message.name == "testSuiteStarted") {
             if (i != 0 || name != flow)
                 problems += where + "suite start out of place\n";
@@ -331,6 +386,14 @@ std::string teamCityProblems(const std::string &report)
         }
     }
     return problems;
+}
+
+size_t countOf(const std::string &text, const std::string &part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
 }
 
 int countLines(const std::string &report, const std::string &line)
@@ -593,6 +656,124 @@ private YX_SLOTS:
                   run.out.c_str());
         YXVERIFY2(run.out.find("XFAIL |[Loc: ") != std::string::npos, run.out.c_str());
         YXVERIFY2(run.out.find(": known: it|'s broken") != std::string::npos, run.out.c_str());
+    }
+
+    // The test's own texts that broke TAP consumers: a line break in a tag
+    // that wrote a test line of its own, a backslash before '#' that formed
+    // a TODO directive, an unexpected pass read as a passed TODO, a text
+    // beyond the size of a line that came out empty, ill-formed UTF-8.
+    void hostileTextsInTap()
+    {
+        const YxTestChildResult run =
+                runChild(SCENARIO, { "-tap", "lineTags", "unexpectedPass", "badUtf8", "hugeMessage",
+                                     "hugeDescription" });
+        YXVERIFY2(run.problem.empty(), run.problem.c_str());
+        const TapReading tap = readTap(run.out);
+        const std::string problems = tapProblems(tap);
+        YXVERIFY2(problems.empty(), problems.c_str());
+
+        int lineTagRows = 0;
+        for (const TapReading::Test &test : tap.tests) {
+            YXVERIFY2(test.description.find("injected") != 0, test.description.c_str());
+            if (!startsWith(test.description, "lineTags("))
+                continue;
+            ++lineTagRows;
+            YXVERIFY2(!test.ok && test.directive.empty(), test.description.c_str());
+        }
+        YXCOMPARE(lineTagRows, 3);
+
+        const TapReading::Test *xpass = tap.find("unexpectedPass()");
+        YXVERIFY2(xpass, run.out.c_str());
+        YXVERIFY(!xpass->ok);
+        YXCOMPARE(xpass->directive, std::string());
+        YXCOMPARE(tap.value(xpass->number, "message"),
+                  std::string("'true' returned TRUE unexpectedly. ()"));
+
+        const TapReading::Test *badUtf8 = tap.find("badUtf8(bad\xef\xbf\xbd tag)");
+        YXVERIFY2(badUtf8 && !badUtf8->ok, run.out.substr(0, 4000).c_str());
+
+        // Cut, and saying so, rather than empty.
+        const std::string description = tap.value(tap.find("hugeDescription()")->number, "message");
+        YXVERIFY2(startsWith(description, "ddd") && endsWith(description, " bytes not shown"),
+                  description.substr(0, 200).c_str());
+        const std::string message =
+                tap.value(tap.find("hugeMessage()")->number, "extensions.messages[0].message");
+        YXVERIFY2(startsWith(message, "mmm") && endsWith(message, " bytes not shown"),
+                  message.substr(0, 200).c_str());
+    }
+
+    void hostileTextsAsServiceMessages()
+    {
+        const YxTestChildResult run = runChild(
+                SCENARIO, { "-teamcity", "xfailAfterVerdict", "unexpectedPass", "blacklisted",
+                            "badUtf8", "hugeMessage", "hugeDescription" });
+        YXVERIFY2(run.problem.empty(), run.problem.c_str());
+        const std::string problems = teamCityProblems(run.out);
+        YXVERIFY2(problems.empty(), (problems + run.out.substr(0, 4000)).c_str());
+
+        const std::string flow = " flowId='TapTeamCityScenario']";
+        for (const char *row : { "xfailAfterVerdict()", "blacklisted(bxfail)", "blacklisted(bfail)",
+                                 "blacklisted(bxpass)", "blacklisted(bpass)" }) {
+            for (const char *event : { "testStarted", "testFinished" }) {
+                const std::string line = std::string("##teamcity[") + event + " name='" + row + "'" + flow;
+                YXVERIFY2(countLines(run.out, line) == 1, (line + "\n" + run.out.substr(0, 4000)).c_str());
+            }
+        }
+        // The expected failure after the verdict is kept, with its row's name.
+        YXVERIFY2(run.out.find("XFAIL xfailAfterVerdict() |[Loc: ") != std::string::npos,
+                  run.out.substr(0, 4000).c_str());
+        YXVERIFY2(run.out.find("BXFAIL |[Loc: ") != std::string::npos, run.out.substr(0, 4000).c_str());
+        YXVERIFY2(run.out.find("bytes not shown' flowId='TapTeamCityScenario']\n"
+                               "##teamcity[testFinished name='hugeMessage()'")
+                      != std::string::npos,
+                  "the long message is not cut visibly");
+        YXVERIFY2(run.out.find("bytes not shown' flowId='TapTeamCityScenario']\n"
+                               "##teamcity[testFinished name='hugeDescription()'")
+                      != std::string::npos,
+                  "the long description is not cut visibly");
+    }
+
+    // Past what a logger gathers for one test, every line stays whole and
+    // the report says how many messages it left out.
+    void moreMessagesThanALineHolds()
+    {
+        const int sent = 60000;
+        const YxTestChildResult tapRun = runChild(SCENARIO, { "-tap", "-maxwarnings", "0", "manyMessages" });
+        YXVERIFY2(tapRun.problem.empty(), tapRun.problem.c_str());
+        const TapReading tap = readTap(tapRun.out);
+        YXVERIFY2(tapProblems(tap).empty(), tapProblems(tap).c_str());
+        const int number = tap.find("manyMessages()")->number;
+        int shown = 0;
+        while (tap.value(number, "extensions.messages[" + std::to_string(shown) + "].message")[0] != '<')
+            ++shown;
+        const std::string last = tap.value(number, "extensions.messages[" + std::to_string(shown - 1) + "].message");
+        int notShown = 0;
+        YXVERIFY2(sscanf(last.c_str(), "... %d messages not shown", &notShown) == 1, last.c_str());
+        YXCOMPARE(shown - 1 + notShown, sent);
+        YXVERIFY(notShown > 0);
+
+        const YxTestChildResult teamCity =
+                runChild(SCENARIO, { "-teamcity", "-maxwarnings", "0", "manyMessages" });
+        YXVERIFY2(teamCity.problem.empty(), teamCity.problem.c_str());
+        const std::string problems = teamCityProblems(teamCity.out);
+        YXVERIFY2(problems.empty(), problems.c_str());
+        const size_t at = teamCity.out.find("|n... ");
+        YXVERIFY2(at != std::string::npos, "no count of the messages left out");
+        notShown = 0;
+        YXVERIFY(sscanf(teamCity.out.c_str() + at, "|n... %d messages not shown'", &notShown) == 1);
+        YXCOMPARE(int(countOf(teamCity.out, "YXDEBUG: message number ")) + notShown, sent);
+    }
+
+    // A fatal message after the last row's failure still reaches the report.
+    void fatalAfterLastFailure()
+    {
+        const YxTestChildResult run = runChild(SCENARIO, { "-teamcity", "fatalAfterFailure" },
+                                               { "TAPTEAMCITY_FATAL=1" });
+        YXVERIFY2(run.problem.empty(), run.problem.c_str());
+        const std::string problems = teamCityProblems(run.out);
+        YXVERIFY2(problems.empty(), (problems + run.out).c_str());
+        YXVERIFY2(run.out.find("YXFATAL: fatal after the failure") != std::string::npos,
+                  run.out.c_str());
     }
 
     void escapingHelpers()
