@@ -6,6 +6,9 @@
 #   make build   configure and build into $(BUILD_DIR)
 #   make demo    build the examples and run them
 #   make check   build, then run the whole test suite with CTest
+#   make fuzz    build the libFuzzer targets of tests/fuzz with clang and run
+#                each for FUZZ_SECONDS (build-fuzz/; findings in
+#                build-fuzz/artifacts/, a new corpus in build-fuzz/corpus/)
 #   make check-asan / check-tsan
 #                the same suite built with AddressSanitizer+UndefinedBehavior-
 #                Sanitizer / ThreadSanitizer (build-asan/, build-tsan/)
@@ -24,7 +27,7 @@ DEMO_PROGRAMS = $(patsubst examples/%/CMakeLists.txt,example_%,$(wildcard exampl
 
 SHELL := /bin/bash
 
-.PHONY: all deps configure build demo check check-asan check-tsan clean
+.PHONY: all deps configure build demo check check-asan check-tsan fuzz clean
 
 all: build
 
@@ -43,14 +46,14 @@ DEPS = cmake/cmake \
 
 deps:
 	@missing=""; \
-	for entry in $(DEPS); do \
+	for entry in $(DEPS) $(DEPS_EXTRA); do \
 	    check="$${entry%%/*}"; pkg="$${entry##*/}"; \
 	    case "$$check" in \
 	        pc:*) pkg-config --exists "$${check#pc:}" 2>/dev/null || missing="$$missing $$pkg" ;; \
 	        *)    command -v "$$check" >/dev/null 2>&1 || missing="$$missing $$pkg" ;; \
 	    esac; \
 	done; \
-	missing="$$(echo $$missing | tr ' ' '\n' | sort -u | tr '\n' ' ')"; \
+	missing="$$(echo $$missing | tr ', ' '\n\n' | sort -u | tr '\n' ' ')"; \
 	missing="$${missing% }"; \
 	if [ -z "$$missing" ]; then echo "deps: everything needed is installed"; exit 0; fi; \
 	echo "deps: missing packages: $$missing"; \
@@ -104,5 +107,28 @@ check-tsan: deps
 	TSAN_OPTIONS=$(SANITIZER_SIGNALS):second_deadlock_stack=1 \
 	    ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
 
+# Fuzzing needs clang with its fuzzing runtime, and libxml2 to read reports.
+# A package list "a,b" installs both for one check.
+FUZZ_DEPS = clang++/clang,libclang-rt-dev pc:libxml-2.0/libxml2-dev
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = commandline reports text regex yxmeta
+
+fuzz:
+	$(MAKE) deps DEPS_EXTRA="$(FUZZ_DEPS)"
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DYX_SANITIZE=address,undefined \
+	    -DYX_BUILD_FUZZERS=ON -DYX_BUILD_TESTS=OFF -DYX_BUILD_EXAMPLES=OFF $(CMAKE_FLAGS)
+	cmake --build build-fuzz
+	@mkdir -p build-fuzz/artifacts; \
+	for target in $(FUZZ_TARGETS); do \
+	    mkdir -p build-fuzz/corpus/$$target; \
+	    echo "fuzz_$$target: $(FUZZ_SECONDS) s"; \
+	    build-fuzz/bin/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -timeout=30 -print_final_stats=1 \
+	        -artifact_prefix=build-fuzz/artifacts/$$target- \
+	        build-fuzz/corpus/$$target tests/fuzz/corpus/$$target \
+	        > build-fuzz/fuzz_$$target.log 2>&1 || \
+	        { tail -n 60 build-fuzz/fuzz_$$target.log; echo "fuzz_$$target found a fault"; exit 1; }; \
+	    grep -E '^stat::number_of_executed_units' build-fuzz/fuzz_$$target.log; \
+	done
+
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-tsan
+	rm -rf $(BUILD_DIR) build-asan build-tsan build-fuzz
