@@ -1,5 +1,5 @@
 # Installation and the CMake package: headers, the two libraries, the
-# generator and a YxTestConfig.cmake, so that an outside project can say
+# generator, the resource embedder and a YxTestConfig.cmake, so that an outside project can say
 #   find_package(YxTest REQUIRED)
 #   yx_add_test(tst_foo SOURCES tst_foo.cpp)
 
@@ -14,7 +14,7 @@ get_property(yx_test_public_headers GLOBAL PROPERTY YXTEST_PUBLIC_HEADERS)
 install(FILES ${yx_core_public_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/YxCore)
 install(FILES ${yx_test_public_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/YxTest)
 
-install(TARGETS YxCore YxTest yxmeta
+install(TARGETS YxCore YxTest yxmeta yxembed
     EXPORT YxTestTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -24,6 +24,14 @@
 #       shows as skipped; each is labelled with the class name and LABELS.
 #       PROPERTIES are set on every test. A program with no test function is
 #       registered as one test under its own name.
+#
+#   yx_add_resources(<target> [PREFIX <prefix>] FILES <files>...)
+#       Compiles the files into the target (which links Yx::Core); the
+#       program reads each at ":<prefix>/<path>", where <path> is the file's
+#       path relative to the calling CMakeLists.txt (for a file generated in
+#       the current build directory, given by its absolute path: relative to
+#       that directory) and <prefix> defaults to "/". Directories are implied
+#       by the paths.
 
 include_guard(GLOBAL)
 
@@ -36,6 +44,16 @@ function(_yx_meta_tool out_var)
         set(${out_var} Yx::yxmeta PARENT_SCOPE)
     else()
         message(FATAL_ERROR "yx_generate_meta: the yxmeta generator is not available")
+    endif()
+endfunction()
+
+function(_yx_embed_tool out_var)
+    if(TARGET yxembed)
+        set(${out_var} yxembed PARENT_SCOPE)
+    elseif(TARGET Yx::yxembed)
+        set(${out_var} Yx::yxembed PARENT_SCOPE)
+    else()
+        message(FATAL_ERROR "yx_add_resources: the yxembed tool is not available")
     endif()
 endfunction()
 
@@ -182,4 +200,54 @@ function(yx_discover_tests target)
         "    add_test(${placeholder} ${placeholder})\n"
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
+endfunction()
+
+function(yx_add_resources target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX" "FILES")
+    if(NOT arg_FILES)
+        message(FATAL_ERROR "yx_add_resources(${target}): FILES is required")
+    endif()
+    set(prefix "/")
+    if(DEFINED arg_PREFIX)
+        set(prefix "${arg_PREFIX}")
+    endif()
+    if(NOT prefix MATCHES "^/")
+        set(prefix "/${prefix}")
+    endif()
+    if(NOT prefix MATCHES "/$")
+        string(APPEND prefix "/")
+    endif()
+    _yx_embed_tool(tool)
+
+    # Several calls for one target each get a source of their own.
+    get_property(count TARGET ${target} PROPERTY YX_RESOURCE_SOURCES)
+    if(NOT count)
+        set(count 0)
+    endif()
+    math(EXPR count "${count} + 1")
+    set_property(TARGET ${target} PROPERTY YX_RESOURCE_SOURCES ${count})
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/yxembed_${target}_${count}.cpp)
+
+    set(args)
+    set(inputs)
+    foreach(file IN LISTS arg_FILES)
+        get_filename_component(abs "${file}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        if(NOT EXISTS "${abs}" AND EXISTS "${CMAKE_CURRENT_BINARY_DIR}/${file}")
+            get_filename_component(abs "${file}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+        endif()
+        string(FIND "${abs}" "${CMAKE_CURRENT_BINARY_DIR}/" in_build)
+        if(in_build EQUAL 0)
+            file(RELATIVE_PATH rel "${CMAKE_CURRENT_BINARY_DIR}" "${abs}")
+        else()
+            file(RELATIVE_PATH rel "${CMAKE_CURRENT_SOURCE_DIR}" "${abs}")
+        endif()
+        list(APPEND args --file "${prefix}${rel}" "${abs}")
+        list(APPEND inputs "${abs}")
+    endforeach()
+    add_custom_command(OUTPUT ${out}
+        COMMAND ${tool} -o "${out}" ${args}
+        DEPENDS ${inputs} ${tool}
+        COMMENT "yxembed ${target}"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${out})
 endfunction()

@@ -35,6 +35,7 @@ set(expected_files
     include/YxCore/yxglobal.h
     include/YxCore/yxobject.h
     bin/yxmeta
+    bin/yxembed
     lib/cmake/YxTest/YxTestConfig.cmake
     lib/cmake/YxTest/YxTestConfigVersion.cmake
     lib/cmake/YxTest/YxTestTargets.cmake
@@ -85,9 +86,10 @@ set(expected_lines
     "********* Start testing of InstalledTest *********"
     "PASS   : InstalledTest::initTestCase()"
     "PASS   : InstalledTest::adds()"
+    "PASS   : InstalledTest::resource()"
     "SKIP   : InstalledTest::later() not written yet"
     "PASS   : InstalledTest::cleanupTestCase()"
-    "Totals: 3 passed, 0 failed, 1 skipped, 0 blacklisted, "
+    "Totals: 4 passed, 0 failed, 1 skipped, 0 blacklisted, "
     "********* Finished testing of InstalledTest *********")
 foreach(line IN LISTS expected_lines)
     string(FIND "${out}" "${line}" pos)

@@ -1,5 +1,8 @@
 #include <yxtest.h>
+#include <yxbytearray.h>
+#include <yxfile.h>
 #include <yxobject.h>
+#include <yxstring.h>
 
 static int add(int a, int b) { return a + b; }
 
@@ -11,6 +14,12 @@ private YX_SLOTS:
     {
         YXCOMPARE(add(2, 3), 5);
         YXVERIFY(add(-1, 1) == 0);
+    }
+    void resource()
+    {
+        YxFile f(YxString(":/installed/data/hello.txt"));
+        YXVERIFY(f.open(YxFile::ReadOnly));
+        YXCOMPARE(f.readAll(), YxByteArray("hello from an installed resource\n"));
     }
     void later() { YXSKIP("not written yet"); }
 };
