@@ -86,10 +86,9 @@ set(expected_lines
     "********* Start testing of InstalledTest *********"
     "PASS   : InstalledTest::initTestCase()"
     "PASS   : InstalledTest::adds()"
-    "PASS   : InstalledTest::resource()"
     "SKIP   : InstalledTest::later() not written yet"
     "PASS   : InstalledTest::cleanupTestCase()"
-    "Totals: 4 passed, 0 failed, 1 skipped, 0 blacklisted, "
+    "Totals: 3 passed, 0 failed, 1 skipped, 0 blacklisted, "
     "********* Finished testing of InstalledTest *********")
 foreach(line IN LISTS expected_lines)
     string(FIND "${out}" "${line}" pos)
@@ -98,7 +97,14 @@ foreach(line IN LISTS expected_lines)
     endif()
 endforeach()
 
-# yx_add_test registered the program with CTest in the outside project.
+# A resource embedded by yx_add_resources reads back.
+execute_process(COMMAND ${outside_build}/tst_resources
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc STREQUAL "0" OR NOT out MATCHES "PASS   : InstalledResources::embedded\\(\\)")
+    message(FATAL_ERROR "tst_resources exited with ${rc}:\n${out}\n${err}")
+endif()
+
+# yx_add_test registered the programs with CTest in the outside project.
 run_step("ctest in outside project" ${CMAKE_COMMAND} -E chdir ${outside_build}
     ctest --output-on-failure)
 

@@ -1,8 +1,5 @@
 #include <yxtest.h>
-#include <yxbytearray.h>
-#include <yxfile.h>
 #include <yxobject.h>
-#include <yxstring.h>
 
 static int add(int a, int b) { return a + b; }
 
@@ -14,12 +11,6 @@ private YX_SLOTS:
     {
         YXCOMPARE(add(2, 3), 5);
         YXVERIFY(add(-1, 1) == 0);
-    }
-    void resource()
-    {
-        YxFile f(YxString(":/installed/data/hello.txt"));
-        YXVERIFY(f.open(YxFile::ReadOnly));
-        YXCOMPARE(f.readAll(), YxByteArray("hello from an installed resource\n"));
     }
     void later() { YXSKIP("not written yet"); }
 };
