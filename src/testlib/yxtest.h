@@ -387,14 +387,23 @@ public:
     YxBenchmarkIterationController &operator=(const YxBenchmarkIterationController &) = delete;
 
     // Inline, so that an empty pass costs a compare and an increment. The
-    // pass count is fixed for the lifetime of the loop.
+    // empty asm makes the count a value the compiler must produce on every
+    // pass: without it an empty block's loop is folded away, measures
+    // nothing, and the measurement is never accepted.
     bool isDone() const noexcept { return i >= passes; }
-    void next() noexcept { ++i; }
+    void next() noexcept
+    {
+        ++i;
+        __asm__ __volatile__("" : "+r"(i));
+    }
 
     int i = 0;
 
 private:
     int passes = 0;
+    // The loop this one runs inside, if any: a single-run loop nested in a
+    // repeating one makes the outer loop's pass its last.
+    YxBenchmarkIterationController *enclosing = nullptr;
 };
 
 // Reports a value of the test's own as the benchmark result of this row.

@@ -411,6 +411,27 @@ double firstValue(const YxList<YxBenchmarkResult> &run)
     return run.isEmpty() ? 0.0 : run.first().measurement.value;
 }
 
+// The total that -minimumtotal asks for: the first values of all runs.
+double minimumTotalOf(const std::vector<YxList<YxBenchmarkResult>> &runs)
+{
+    double total = 0;
+    for (const YxList<YxBenchmarkResult> &run : runs)
+        total += firstValue(run);
+    return total;
+}
+
+// How many of the last runs added nothing to that total (0, less, NaN).
+int runsAddingNothing(const std::vector<YxList<YxBenchmarkResult>> &runs)
+{
+    int count = 0;
+    for (auto run = runs.rbegin(); run != runs.rend() && !(firstValue(*run) > 0); ++run)
+        ++count;
+    return count;
+}
+
+// Consecutive runs that add nothing after which a minimum total is given up.
+constexpr int runsToGiveUpOn = 10;
+
 // The run whose first result per iteration is the median (the upper of the
 // two middle runs for an even count).
 YxList<YxBenchmarkResult> medianRun(const std::vector<YxList<YxBenchmarkResult>> &runs)
@@ -443,6 +464,8 @@ void TestFunctionRunner::runRow(int index)
     int runIndex = warmup ? -1 : 0;
     std::vector<YxList<YxBenchmarkResult>> runs;
     bool isBenchmark = false;
+    bool neverAccepted = false; // an accumulation run ended at the doubling bound
+    bool totalCannotGrow = false;
 
     methodData->beginDataRun();
     if (warmup)
@@ -467,8 +490,10 @@ void TestFunctionRunner::runRow(int index)
         methodData->endDataRun();
 
         if (!testSkippedOrFailed()) {
-            if (runIndex != -1)
+            if (runIndex != -1) {
                 runs.push_back(methodData->results);
+                neverAccepted = neverAccepted || methodData->acceptedAtBound;
+            }
             if (isBenchmark && global->verboseOutput && !methodData->results.isEmpty()) {
                 const char *format = runIndex == -1 ? "warmup stage result      : %1"
                                                     : "accumulation stage result: %1";
@@ -484,14 +509,14 @@ void TestFunctionRunner::runRow(int index)
 
         bool minimumTotalReached = global->minimumTotal == -1;
         if (!minimumTotalReached) {
-            double total = 0;
-            for (const YxList<YxBenchmarkResult> &run : runs)
-                total += firstValue(run);
-            // A run that measured nothing cannot bring the total closer:
-            // repeating would never end.
-            const bool totalCannotGrow = !runs.empty() && firstValue(runs.back()) <= 0;
-            minimumTotalReached = total >= double(global->minimumTotal) || totalCannotGrow;
+            minimumTotalReached = minimumTotalOf(runs) >= double(global->minimumTotal);
+            // A run that adds nothing is normal (a count of events that did
+            // not happen this time); a long series of them says the total
+            // will not grow, and repeating would never end.
+            totalCannotGrow = !minimumTotalReached && runsAddingNothing(runs) >= runsToGiveUpOn;
         }
+        if (totalCannotGrow)
+            break;
 
         ++runIndex;
         if ((runIndex >= global->adjustMedianIterationCount() && minimumTotalReached)
@@ -501,6 +526,22 @@ void TestFunctionRunner::runRow(int index)
     }
 
     const bool deliver = !testSkippedOrFailed();
+    if (deliver && totalCannotGrow) {
+        char text[256];
+        yxsnprintf(text, sizeof text,
+                   "Minimum total %d not reached: the total of %d runs is %.13g, and the last %d "
+                   "added nothing",
+                   global->minimumTotal, int(runs.size()), minimumTotalOf(runs), runsToGiveUpOn);
+        YxTestLog::warn(text, nullptr, 0);
+    }
+    if (deliver && neverAccepted && methodData->resultAccepted) {
+        char text[256];
+        yxsnprintf(text, sizeof text,
+                   "The measurement was never accepted: the result of %d iterations, the most "
+                   "the count doubles to, is reported as it was measured",
+                   YxBenchmarkTestMethodData::maximumIterationCount);
+        YxTestLog::warn(text, nullptr, 0);
+    }
     // The row's verdict is logged before its benchmark result.
     YxTestResult::finishedCurrentTestDataCleanup();
     if (deliver && methodData->resultAccepted)

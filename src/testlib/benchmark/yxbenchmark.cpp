@@ -87,13 +87,16 @@ void YxBenchmarkTestMethodData::setResults(
         const bool accepted = global->minimumValue == -1
                 ? global->measurer->acceptsMeasurement(deciding)
                 : deciding.value > double(global->minimumValue); // false for NaN
+        acceptedAtBound = false;
         if (accepted) {
             resultAccepted = true;
         } else if (iterationCount >= maximumIterationCount) {
             // Doubling again would overflow the count. A measurement that is
             // still too small after 2^30 passes will not grow into an
-            // acceptable one: take it as it is, so that the row ends.
+            // acceptable one: take it as it is, so that the row ends, and
+            // let the row say so.
             resultAccepted = true;
+            acceptedAtBound = true;
         } else {
             iterationCount = iterationCount < 1 ? 1 : iterationCount * 2;
         }
@@ -109,9 +112,16 @@ namespace YxTest {
 YxBenchmarkIterationController::YxBenchmarkIterationController(RunMode mode)
 {
     YX_ASSERT(YxBenchmarkTestMethodData::current);
-    if (mode == SingleRun)
-        YxBenchmarkTestMethodData::current->runOnce = true;
     YxBenchmarkTestMethodData *data = YxBenchmarkTestMethodData::current;
+    enclosing = data->innermostController;
+    data->innermostController = this;
+    if (mode == SingleRun) {
+        data->runOnce = true;
+        // Single runs from now on: the loops around this one end with the
+        // pass they are in.
+        for (YxBenchmarkIterationController *outer = enclosing; outer; outer = outer->enclosing)
+            outer->passes = 1;
+    }
     passes = data->runOnce ? 1 : data->iterationCount;
     YxBenchmarkGlobalData::current->measurer->start();
 }
@@ -123,9 +133,11 @@ YxBenchmarkIterationController::YxBenchmarkIterationController()
 
 YxBenchmarkIterationController::~YxBenchmarkIterationController()
 {
+    YxBenchmarkTestMethodData *data = YxBenchmarkTestMethodData::current;
+    data->innermostController = enclosing;
     const YxList<YxBenchmarkMeasurerBase::Measurement> measurements =
             YxBenchmarkGlobalData::current->measurer->stop();
-    YxBenchmarkTestMethodData::current->setResults(measurements, true);
+    data->setResults(measurements, true);
 }
 
 void setBenchmarkResult(double result, YxBenchmarkMetric metric)

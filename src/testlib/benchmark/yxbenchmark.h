@@ -9,6 +9,10 @@
 #include <yxlist.h>
 #include <yxstring.h>
 
+namespace YxTest {
+class YxBenchmarkIterationController;
+}
+
 // Identity of the running benchmark, copied into every result.
 struct YxBenchmarkContext
 {
@@ -79,8 +83,13 @@ public:
     YxList<YxBenchmarkResult> results;
     bool hasResults = false;
     bool resultAccepted = false;
+    // The last measurement was taken only because the pass count reached
+    // its bound: it was never acceptable.
+    bool acceptedAtBound = false;
     bool runOnce = false;
     int iterationCount = -1;
+    // The innermost benchmark loop running now, null outside one.
+    YxTest::YxBenchmarkIterationController *innermostController = nullptr;
 
 private:
     YX_DISABLE_COPY_MOVE(YxBenchmarkTestMethodData)

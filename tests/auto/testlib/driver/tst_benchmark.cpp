@@ -55,6 +55,8 @@ private YX_SLOTS:
     void minimumValue();
     void doublingIsBounded();
     void fixedCountAndSingleRun();
+    void singleRunInsideRepeatedLoop();
+    void emptyLoopIsMeasured();
     void eventCounter();
 };
 
@@ -104,6 +106,7 @@ void TestBenchmark::doublingIsBounded()
             expected *= 2;
     }
     YXVERIFY(box.method.resultAccepted);
+    YXVERIFY(box.method.acceptedAtBound);
     YXCOMPARE(calls, 31);
     YXCOMPARE(box.method.iterationCount, 1 << 30);
     YXCOMPARE(box.method.results.last().iterations, 1 << 30);
@@ -147,6 +150,42 @@ void TestBenchmark::fixedCountAndSingleRun()
         YXCOMPARE(r.iterations, 1);
         YXVERIFY(!r.fromBenchmarkLoop);
     }
+}
+
+void TestBenchmark::singleRunInsideRepeatedLoop()
+{
+    // The single run makes the pass of the loop around it its last, as it
+    // would had the single run come first.
+    Sandbox box;
+    box.global.iterationCount = 5;
+    box.method.beginDataRun();
+    int outer = 0;
+    int inner = 0;
+    YXBENCHMARK {
+        ++outer;
+        YXBENCHMARK_ONCE {
+            ++inner;
+        }
+    }
+    YXCOMPARE(outer, 1);
+    YXCOMPARE(inner, 1);
+    YXCOMPARE(box.method.results.size(), 2);
+}
+
+void TestBenchmark::emptyLoopIsMeasured()
+{
+    // An empty block still runs its passes: the wall-clock measurement grows
+    // with their count and is accepted long before the doubling bound. Were
+    // the loop folded away, every measurement would be 0 up to the bound.
+    Sandbox box;
+    YXCOMPARE(YxBenchmarkGlobalData::current->mode, YxBenchmarkGlobalData::WallTime);
+    while (!box.method.resultAccepted) {
+        YXBENCHMARK {
+        }
+    }
+    YXVERIFY(!box.method.acceptedAtBound);
+    YXVERIFY2(box.method.iterationCount < YxBenchmarkTestMethodData::maximumIterationCount,
+              YxTest::toString(box.method.iterationCount));
 }
 
 void TestBenchmark::eventCounter()

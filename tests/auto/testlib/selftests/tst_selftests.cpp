@@ -548,9 +548,14 @@ private YX_SLOTS:
         CHECK_CASES({"benchmarks", "eventcounter", {"-eventcounter", "-iterations", "3"},
                      Status::exited(1)},
                     {"benchmarks", "ownvalue", {"ownValue"}, Status::exited(0)},
-                    // A minimum total that runs measuring nothing never reach.
+                    // A minimum total that runs measuring nothing never reach:
+                    // given up after a series of them, with a warning.
                     {"benchmarks", "minimumtotal",
                      {"-eventcounter", "-iterations", "3", "-minimumtotal", "10", "noEvents"},
+                     Status::exited(0)},
+                    // A run that adds nothing between runs that do: reached.
+                    {"benchmarks", "minimumtotalzeros",
+                     {"-eventcounter", "-vb", "-minimumtotal", "25", "sometimesNothing"},
                      Status::exited(0)},
                     {"benchmarkprotocol", "", {}, Status::exited(0)},
                     {"benchmarkprotocol", "median", {"-vb", "-median", "3"}, Status::exited(0)});

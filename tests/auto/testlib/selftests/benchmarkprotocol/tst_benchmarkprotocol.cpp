@@ -72,12 +72,15 @@ private YX_SLOTS:
         yxDebug("passes: %d", passes);
     }
 
-    // Never above 50: the pass count stops doubling at 2^30 and the last
-    // reading is taken. The body is empty, so 2^31 passes are quick.
+    // Never above 50: the pass count stops doubling at 2^30, the last
+    // reading is taken and the row says it was never accepted. The script
+    // decides, not the passes, so the loop leaves after its first pass
+    // rather than run 2^31 of them.
     void neverAccepted()
     {
         useScript({});
         YXBENCHMARK {
+            break;
         }
     }
 };

@@ -58,6 +58,15 @@ private YX_SLOTS:
         YXCOMPARE(passes, 1);
     }
 
+    // Runs of 10, 0, 10, 10, ...: a run that adds nothing does not end a
+    // -minimumtotal repetition while later runs still add to the total.
+    void sometimesNothing()
+    {
+        static int invocation = 0;
+        const double values[] = { 10, 0, 10, 10 };
+        YxTest::setBenchmarkResult(values[invocation++ % 4], YxTest::Events);
+    }
+
     // A failed row delivers no result.
     void failing()
     {
