@@ -20,6 +20,10 @@ install(TARGETS YxCore YxTest yxmeta yxembed
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# The benchmark report page builder is a script; it needs only python3.
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/src/tools/yxbenchreport/yxbenchreport
+    DESTINATION ${CMAKE_INSTALL_BINDIR})
+
 install(EXPORT YxTestTargets
     NAMESPACE Yx::
     FILE YxTestTargets.cmake
