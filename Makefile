@@ -38,6 +38,7 @@ DEPS = cmake/cmake \
        g++/g++ \
        pkg-config/pkg-config \
        pc:libpcre2-16/libpcre2-dev \
+       pc:expat/libexpat1-dev \
        xmllint/libxml2-utils \
        gdb/gdb \
        prove/perl \

@@ -173,6 +173,9 @@ YxMessageHandler previousHandler = nullptr;
 
 YxElapsedTimer totalTimer;
 YxElapsedTimer functionTimer;
+// The clock of a replayed run: negative while our own timers count.
+yxint64 replayedTime = -1;
+yxint64 replayedFunctionStart = 0;
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
@@ -466,6 +469,7 @@ void YxTestLog::stopLogging()
 void YxTestLog::enterTestFunction(const char *function)
 {
     functionTimer.start();
+    replayedFunctionStart = replayedTime;
     if (printAvailableTags)
         return;
     YX_ASSERT(function);
@@ -784,10 +788,34 @@ bool YxTestLog::allReportsWritten()
 
 yxint64 YxTestLog::nsecsTotalTime()
 {
+    if (replayedTime >= 0)
+        return replayedTime;
     return totalTimer.isValid() ? totalTimer.nsecsElapsed() : 0;
 }
 
 yxint64 YxTestLog::nsecsFunctionTime()
 {
+    if (replayedTime >= 0)
+        return replayedTime - replayedFunctionStart;
     return functionTimer.isValid() ? functionTimer.nsecsElapsed() : 0;
+}
+
+// --- replay
+
+void YxTestLog::setReplayedTime(yxint64 nsecs)
+{
+    replayedTime = nsecs;
+}
+
+void YxTestLog::replayMessage(int messageType, const YxString &message, const char *file, int line)
+{
+    YX_ASSERT(messageType >= YxAbstractTestLogger::YxDebug
+              && messageType <= YxAbstractTestLogger::Warning);
+    addMessageToLoggers(YxAbstractTestLogger::MessageTypes(messageType), message, file, line);
+}
+
+void YxTestLog::addProperty(const char *name, const char *value)
+{
+    YX_ASSERT(name && value);
+    forEachLogger([&](YxAbstractTestLogger *logger) { logger->addProperty(name, value); });
 }

@@ -25,6 +25,7 @@
 
 class YxAbstractTestLogger;
 class YxRegularExpression;
+class YxString;
 class YxTestData;
 struct YxBenchmarkResult;
 template <typename T> class YxList;
@@ -132,6 +133,16 @@ public:
 
     static yxint64 nsecsTotalTime();
     static yxint64 nsecsFunctionTime();
+
+    // --- replay of runs that other processes reported (the parallel runner)
+    // While a replayed time (>= 0) is set, the timers read it instead of our
+    // clock, so every duration is the one the reporting process measured.
+    static void setReplayedTime(yxint64 nsecs);
+    // A message as the other process's loggers received it (a
+    // YxAbstractTestLogger::MessageTypes value): no budget, no expectations.
+    static void replayMessage(int messageType, const YxString &message, const char *file, int line);
+    // A fact about the whole run; reports with a place for it record it.
+    static void addProperty(const char *name, const char *value);
 
     // Set while only the data tags are listed: no test output then.
     static bool printAvailableTags;

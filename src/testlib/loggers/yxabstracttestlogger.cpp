@@ -180,6 +180,10 @@ void YxAbstractTestLogger::addBenchmarkResults(const YxList<YxBenchmarkResult> &
         addBenchmarkResult(result);
 }
 
+void YxAbstractTestLogger::addProperty(const char *, const char *)
+{
+}
+
 void YxAbstractTestLogger::addMessage(YxMsgType type, const YxMessageLogContext &context,
                                       const YxString &message)
 {

@@ -83,6 +83,9 @@ public:
                             const YxString &message);
     virtual void addMessage(MessageTypes type, const YxString &message, const char *file = nullptr,
                             int line = 0) = 0;
+    // A name/value fact about the whole run (the parallel runner's flaky
+    // tests). Default: nothing; a format with a place for such facts keeps it.
+    virtual void addProperty(const char *name, const char *value);
 
     bool isLoggingToStdout() const;
 

@@ -8,7 +8,6 @@
 #include "yxtestresult.h"
 
 #include <yxbytearray.h>
-#include <yxelapsedtimer.h>
 #include <yxlibraryinfo.h>
 #include <yxstring.h>
 #include <yxsysinfo.h>
@@ -19,8 +18,9 @@
 
 namespace {
 
-// Times of the test cases.
-YxElapsedTimer elapsedTestcaseTime;
+// Start of the current test case on the dispatcher's clock, which is also
+// the clock of a replayed run.
+yxint64 testcaseStart = 0;
 // The function whose data rows were seen last, by identity of its name: its
 // next row is a test case of its own.
 const char *lastTestFunction = nullptr;
@@ -101,13 +101,13 @@ void YxJUnitTestLogger::startLogging()
     currentTestSuite->addAttribute(YxTest::AI_Hostname,
                                    YxSysInfo::machineHostName().toUtf8().constData());
 
-    YxTestElement *properties = new YxTestElement(YxTest::ET_Properties);
-    properties->addChild(newProperty("YxTestVersion", YX_VERSION_STR));
-    properties->addChild(newProperty("YxVersion", yxVersion()));
-    properties->addChild(newProperty("YxBuild", YxLibraryInfo::build()));
-    currentTestSuite->addChild(properties);
+    suiteProperties = new YxTestElement(YxTest::ET_Properties);
+    suiteProperties->addChild(newProperty("YxTestVersion", YX_VERSION_STR));
+    suiteProperties->addChild(newProperty("YxVersion", yxVersion()));
+    suiteProperties->addChild(newProperty("YxBuild", YxLibraryInfo::build()));
+    currentTestSuite->addChild(suiteProperties);
 
-    elapsedTestcaseTime.start();
+    testcaseStart = YxTestLog::nsecsTotalTime();
 }
 
 void YxJUnitTestLogger::stopLogging()
@@ -131,6 +131,7 @@ void YxJUnitTestLogger::stopLogging()
 
     delete currentTestSuite;
     currentTestSuite = nullptr;
+    suiteProperties = nullptr;
 
     YxAbstractTestLogger::stopLogging();
 }
@@ -157,7 +158,7 @@ void YxJUnitTestLogger::enterTestCase(const char *name)
     systemErrorElement = new YxTestElement(YxTest::ET_SystemErr);
 
     ++testCounter;
-    elapsedTestcaseTime.restart();
+    testcaseStart = YxTestLog::nsecsTotalTime();
 }
 
 void YxJUnitTestLogger::enterTestData(YxTestData *)
@@ -183,7 +184,7 @@ void YxJUnitTestLogger::enterTestData(YxTestData *)
     if (YxTestAttribute *name = currentTestCase->attribute(YxTest::AI_Name))
         name->setPair(YxTest::AI_Name, testIdentifier.constData());
     lastTestFunction = function;
-    elapsedTestcaseTime.restart();
+    testcaseStart = YxTestLog::nsecsTotalTime();
 }
 
 void YxJUnitTestLogger::followGlobalRow()
@@ -210,9 +211,15 @@ void YxJUnitTestLogger::followGlobalRow()
         // rename this test case again rather than open another one.
         if (YxTestAttribute *name = currentTestCase->attribute(YxTest::AI_Name))
             name->setPair(YxTest::AI_Name, testIdentifier.constData());
-        elapsedTestcaseTime.restart();
+        testcaseStart = YxTestLog::nsecsTotalTime();
     }
     globalRowOfTestCase = global;
+}
+
+void YxJUnitTestLogger::addProperty(const char *name, const char *value)
+{
+    if (suiteProperties)
+        suiteProperties->addChild(newProperty(name, value));
 }
 
 void YxJUnitTestLogger::leaveTestFunction()
@@ -224,7 +231,7 @@ void YxJUnitTestLogger::leaveTestCase()
 {
     if (!currentTestCase)
         return;
-    addSecondsAttribute(currentTestCase, double(elapsedTestcaseTime.nsecsElapsed()) / 1e9);
+    addSecondsAttribute(currentTestCase, double(YxTestLog::nsecsTotalTime() - testcaseStart) / 1e9);
 
     attachOrDelete(currentTestCase, systemOutputElement);
     attachOrDelete(currentTestCase, systemErrorElement);

@@ -36,6 +36,8 @@ public:
     using YxAbstractTestLogger::addMessage;
     void addMessage(MessageTypes type, const YxString &message, const char *file = nullptr,
                     int line = 0) override;
+    // One more property of the suite, after the library's own.
+    void addProperty(const char *name, const char *value) override;
 
 private:
     void enterTestCase(const char *name);
@@ -44,6 +46,7 @@ private:
     void addFailure(int elementType, const char *failureType, const YxString &failureDescription);
 
     YxTestElement *currentTestSuite = nullptr;
+    YxTestElement *suiteProperties = nullptr;
     YxList<YxTestElement *> listOfTestcases;
     YxTestElement *currentTestCase = nullptr;
     YxTestElement *systemOutputElement = nullptr;

@@ -1,0 +1,271 @@
+// worker.cpp - worker processes and the listings, with POSIX calls only.
+#include "worker.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace Runner {
+
+namespace {
+
+// The crash handler of the program gets this long to print its stack trace
+// after a time-out before the process is killed outright.
+const int64_t graceNs = 20 * int64_t(1000000000);
+
+void closeFd(int &fd)
+{
+    if (fd >= 0)
+        close(fd);
+    fd = -1;
+}
+
+bool makePipe(int fds[2])
+{
+    return pipe2(fds, O_CLOEXEC) == 0;
+}
+
+std::vector<char *> argvOf(const std::vector<std::string> &argv)
+{
+    std::vector<char *> result;
+    for (const std::string &arg : argv)
+        result.push_back(const_cast<char *>(arg.c_str()));
+    result.push_back(nullptr);
+    return result;
+}
+
+// In the child, between fork and exec: async-signal-safe calls only.
+[[noreturn]] void execChild(char *const *argv, int reportFd, int outFd, int errFd)
+{
+    signal(SIGPIPE, SIG_DFL);
+    const int devNull = open("/dev/null", O_RDONLY);
+    if (devNull >= 0)
+        dup2(devNull, 0);
+    // Descriptor 3 may be one of the sources: move them out of the way.
+    if (reportFd >= 0) {
+        const int report = fcntl(reportFd, F_DUPFD_CLOEXEC, 10);
+        const int out = fcntl(outFd, F_DUPFD_CLOEXEC, 10);
+        const int err = fcntl(errFd, F_DUPFD_CLOEXEC, 10);
+        dup2(report, 3);
+        dup2(out, 1);
+        dup2(err, 2);
+    } else {
+        const int out = fcntl(outFd, F_DUPFD_CLOEXEC, 10);
+        const int err = fcntl(errFd, F_DUPFD_CLOEXEC, 10);
+        dup2(out, 1);
+        dup2(err, 2);
+    }
+    execvp(argv[0], argv);
+    const char message[] = "yxtestrunner: cannot start the test program: ";
+    (void)!write(2, message, sizeof message - 1);
+    const char *reason = strerror(errno);
+    (void)!write(2, reason, strlen(reason));
+    (void)!write(2, "\n", 1);
+    _exit(127);
+}
+
+bool readInto(int &fd, std::string &sink)
+{
+    if (fd < 0)
+        return false;
+    char buffer[65536];
+    bool any = false;
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            sink.append(buffer, size_t(n));
+            any = true;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            closeFd(fd);
+        return any;
+    }
+}
+
+} // namespace
+
+int64_t monotonicNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+std::string describeStatus(int status)
+{
+    if (WIFEXITED(status))
+        return "exited with code " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) {
+        const int sig = WTERMSIG(status);
+        const char *name = sigabbrev_np(sig);
+        return "ended by signal " + std::to_string(sig)
+                + (name ? std::string(" (SIG") + name + ")" : std::string());
+    }
+    return "ended";
+}
+
+Captured runToEnd(const std::vector<std::string> &argv)
+{
+    Captured result;
+    int out[2], err[2];
+    if (!makePipe(out))
+        return result;
+    if (!makePipe(err)) {
+        close(out[0]);
+        close(out[1]);
+        return result;
+    }
+    std::vector<char *> args = argvOf(argv);
+    const pid_t pid = fork();
+    if (pid == 0)
+        execChild(args.data(), -1, out[1], err[1]);
+    close(out[1]);
+    close(err[1]);
+    if (pid < 0) {
+        close(out[0]);
+        close(err[0]);
+        return result;
+    }
+    result.started = true;
+    int fds[2] = { out[0], err[0] };
+    while (fds[0] >= 0 || fds[1] >= 0) {
+        pollfd p[2] = { { fds[0], POLLIN, 0 }, { fds[1], POLLIN, 0 } };
+        if (poll(p, 2, -1) < 0 && errno != EINTR)
+            break;
+        if (p[0].revents)
+            readInto(fds[0], result.out);
+        if (p[1].revents)
+            readInto(fds[1], result.err);
+    }
+    closeFd(fds[0]);
+    closeFd(fds[1]);
+    while (waitpid(pid, &result.status, 0) < 0 && errno == EINTR) {
+    }
+    return result;
+}
+
+Worker::Worker(const std::vector<std::string> &argv)
+{
+    int report[2], output[2];
+    if (!makePipe(report)) {
+        startError = strerror(errno);
+        return;
+    }
+    if (!makePipe(output)) {
+        startError = strerror(errno);
+        close(report[0]);
+        close(report[1]);
+        return;
+    }
+    std::vector<char *> args = argvOf(argv);
+    pid = fork();
+    if (pid == 0)
+        execChild(args.data(), report[1], output[1], output[1]);
+    close(report[1]);
+    close(output[1]);
+    if (pid < 0) {
+        startError = strerror(errno);
+        close(report[0]);
+        close(output[0]);
+        return;
+    }
+    reportFd = report[0];
+    outputFd = output[0];
+    fcntl(reportFd, F_SETFL, O_NONBLOCK);
+    fcntl(outputFd, F_SETFL, O_NONBLOCK);
+    activitySince = monotonicNs();
+}
+
+Worker::~Worker()
+{
+    if (pid > 0 && !hasEnded) {
+        kill(pid, SIGKILL);
+        while (waitpid(pid, &exitStatus, 0) < 0 && errno == EINTR) {
+        }
+    }
+    closeFd(reportFd);
+    closeFd(outputFd);
+}
+
+void Worker::readAvailable()
+{
+    // The report first: a block's output starts where the output stood when
+    // the block was reported, so what a crashing function printed after its
+    // start, arriving together with it, is its own. (Text the function
+    // before printed late may come along; it is only context.)
+    std::string data;
+    readInto(reportFd, data);
+    const int64_t now = monotonicNs();
+    report.feed(data.data(), data.size(), now);
+    follow(now);
+    readInto(outputFd, output);
+}
+
+void Worker::follow(int64_t nowNs)
+{
+    while (blockOutputStart.size() < report.blocks.size())
+        blockOutputStart.push_back(output.size());
+    if (report.blocks.size() != seenBlocks || report.inBlock() != seenOpen) {
+        seenBlocks = report.blocks.size();
+        seenOpen = report.inBlock();
+        activitySince = nowNs;
+    }
+}
+
+bool Worker::reap()
+{
+    if (hasEnded)
+        return true;
+    if (pid <= 0)
+        return false;
+    int status = 0;
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r != pid)
+        return false;
+    hasEnded = true;
+    exitStatus = status;
+    // The pipes may be held open by a process the test started: take what
+    // is there and stop listening.
+    readAvailable();
+    closeFd(reportFd);
+    closeFd(outputFd);
+    return true;
+}
+
+bool Worker::timedOut() const
+{
+    if (!wasTimedOut)
+        return false;
+    if (!WIFSIGNALED(exitStatus))
+        return true;
+    const int sig = WTERMSIG(exitStatus);
+    return sig == SIGTERM || sig == SIGKILL;
+}
+
+void Worker::timeOut(int64_t nowNs)
+{
+    if (wasTimedOut || hasEnded)
+        return;
+    wasTimedOut = true;
+    killAt = nowNs + graceNs;
+    kill(pid, SIGTERM);
+}
+
+void Worker::escalate(int64_t nowNs)
+{
+    if (wasTimedOut && !hasEnded && killAt && nowNs >= killAt) {
+        kill(pid, SIGKILL);
+        killAt = 0;
+    }
+}
+
+} // namespace Runner
