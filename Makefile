@@ -13,6 +13,8 @@
 #                the same suite built with AddressSanitizer+UndefinedBehavior-
 #                Sanitizer / ThreadSanitizer (build-asan/, build-tsan/)
 #   make clean   remove $(BUILD_DIR)
+#   make bench-deps  install what benchmarks/ compares against (GoogleTest,
+#                doctest, Catch2, valgrind), like `make deps`
 #
 # Variables: BUILD_DIR (default: build), CMAKE_FLAGS (extra configure flags,
 # e.g. CMAKE_FLAGS=-DYX_WARNINGS_AS_ERRORS=ON), JOBS (parallel test jobs).
@@ -27,7 +29,7 @@ DEMO_PROGRAMS = $(patsubst examples/%/CMakeLists.txt,example_%,$(wildcard exampl
 
 SHELL := /bin/bash
 
-.PHONY: all deps configure build demo check check-asan check-tsan fuzz clean
+.PHONY: all deps bench-deps configure build demo check check-asan check-tsan fuzz clean
 
 all: build
 
@@ -45,19 +47,28 @@ DEPS = cmake/cmake \
        python3/python3 \
        diff/diffutils
 
-deps:
+# The peers and tools of benchmarks/ (run.sh, include_cost.sh); not needed
+# to build or test.
+BENCH_DEPS = pc:gtest/libgtest-dev \
+             valgrind/valgrind \
+             h:doctest/doctest.h/doctest-dev \
+             h:catch2/catch.hpp/catch2
+
+deps bench-deps:
 	@missing=""; \
-	for entry in $(DEPS) $(DEPS_EXTRA); do \
-	    check="$${entry%%/*}"; pkg="$${entry##*/}"; \
+	for entry in $(if $(filter bench-deps,$@),$(BENCH_DEPS),$(DEPS) $(DEPS_EXTRA)); do \
+	    check="$${entry%/*}"; pkg="$${entry##*/}"; \
 	    case "$$check" in \
 	        pc:*) pkg-config --exists "$${check#pc:}" 2>/dev/null || missing="$$missing $$pkg" ;; \
+	        h:*)  echo "#include <$${check#h:}>" | $${CXX:-g++} -x c++ -E - >/dev/null 2>&1 \
+	                  || missing="$$missing $$pkg" ;; \
 	        *)    command -v "$$check" >/dev/null 2>&1 || missing="$$missing $$pkg" ;; \
 	    esac; \
 	done; \
 	missing="$$(echo $$missing | tr ', ' '\n\n' | sort -u | tr '\n' ' ')"; \
 	missing="$${missing% }"; \
-	if [ -z "$$missing" ]; then echo "deps: everything needed is installed"; exit 0; fi; \
-	echo "deps: missing packages: $$missing"; \
+	if [ -z "$$missing" ]; then echo "$@: everything needed is installed"; exit 0; fi; \
+	echo "$@: missing packages: $$missing"; \
 	if [ "$$(id -u)" = 0 ]; then \
 	    export DEBIAN_FRONTEND=noninteractive; \
 	    apt-get update && apt-get install -y --no-install-recommends $$missing; \

@@ -1,10 +1,6 @@
 // A small test of Calculator that shows each kind of verdict: passes, one
 // deliberate failure, a skip, an expected failure and a data-driven test.
 #include <yxtest.h>
-#include <yxmetatype.h>
-#include <yxobject.h>
-#include <yxstring.h>
-#include <yxbytearray.h>
 
 #include "calculator.h"
 

@@ -12,8 +12,12 @@
 //     YXTEST_MAIN(TestParser)
 //     #include "tst_parser.yxmeta"
 //
-// The header is kept light on purpose: YxCore classes are only declared
-// here, so a test includes the headers of what it uses itself.
+// It is the only header a test needs: it brings YxObject and the reflection
+// macros, YxString, YxByteArray and YxList, the meta types of data tables,
+// the message functions (yxWarning() ...) and the event loop wait. What it
+// only declares (YxRegularExpression, yxfloat16) says at its declaration
+// which header to include. The YxCore headers it reads pull in almost
+// nothing of the standard library, so a test file stays cheap to compile.
 //
 // Every check evaluates its expressions once, decides inline and calls into
 // the library only when it failed (or when the library asked to see every
@@ -27,10 +31,14 @@
 #include "yxtestcase.h"
 #include "yxtesttostring.h"
 #include "yxbenchmarkmetric.h"
+#include "yxtesteventloop.h"
+
+#include <yxlogging.h>
+#include <yxmetatype.h>
+#include <yxobject.h>
+#include <yxstring.h>
 
 class YxTestData;
-template <typename T>
-inline int yxMetaTypeId(); // yxmetatype.h
 
 namespace YxTest {
 namespace Internal {
@@ -304,8 +312,8 @@ inline bool yxCompare(const T1 &t1, const T2 &t2, const char *actual, const char
 //         YXCOMPARE(parse(input), result);
 //     }
 //
-// Column types are YxCore meta types: a test that declares or fetches data
-// includes <yxmetatype.h> (and the headers of its column types).
+// A column's type is any copyable type; built-in and YxCore types are known
+// already, others get a meta type id on first use.
 
 YX_TEST_EXPORT void addColumnInternal(int id, const char *name);
 YX_TEST_EXPORT YxTestData &newRow(const char *dataTag);

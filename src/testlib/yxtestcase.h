@@ -10,7 +10,7 @@
 enum YxMsgType : int; // yxlogging.h
 class YxObject;
 class YxString;
-class YxRegularExpression;
+class YxRegularExpression; // to build a pattern: #include <yxregularexpression.h>
 class YxStringList;
 template <typename T> class YxList;
 

@@ -18,7 +18,7 @@ class YxString;
 class YxStringView;
 class YxLatin1String;
 class YxByteArray;
-class yxfloat16;
+class yxfloat16; // to use half-precision values: #include <yxfloat16.h>
 
 namespace YxTest {
 namespace Internal {

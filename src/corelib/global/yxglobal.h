@@ -6,7 +6,6 @@
 #define YXGLOBAL_H
 
 #include <stddef.h>
-#include <stdint.h>
 #include <stdarg.h>
 
 #define YX_DECL_EXPORT __attribute__((visibility("default")))
@@ -34,19 +33,24 @@
     Class(Class &&) = delete; \
     Class &operator=(Class &&) = delete;
 
-using yxint8 = int8_t;
-using yxuint8 = uint8_t;
-using yxint16 = int16_t;
-using yxuint16 = uint16_t;
-using yxint32 = int32_t;
-using yxuint32 = uint32_t;
-using yxint64 = int64_t;
-using yxuint64 = uint64_t;
+// The compiler's own names of the fixed-size types (the ones <stdint.h>
+// uses), so that every YxCore header need not read <stdint.h>.
+using yxint8 = __INT8_TYPE__;
+using yxuint8 = __UINT8_TYPE__;
+using yxint16 = __INT16_TYPE__;
+using yxuint16 = __UINT16_TYPE__;
+using yxint32 = __INT32_TYPE__;
+using yxuint32 = __UINT32_TYPE__;
+using yxint64 = __INT64_TYPE__;
+using yxuint64 = __UINT64_TYPE__;
 using yxlonglong = long long;
 using yxulonglong = unsigned long long;
 using yxreal = double;
 using yxsizetype = ptrdiff_t;
-using yxuintptr = uintptr_t;
+using yxuintptr = __UINTPTR_TYPE__;
+
+#define YX_INT64_MAX __INT64_MAX__
+#define YX_INT64_MIN (-__INT64_MAX__ - 1)
 
 #define YX_VERSION_STR "6.6.2"
 #define YX_VERSION_MAJOR 6

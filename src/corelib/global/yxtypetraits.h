@@ -180,6 +180,16 @@ template <typename T> constexpr void swap(T &a, T &b) noexcept(__is_nothrow_cons
     b = move(t);
 }
 
+// Construction in storage of one's own, without <new>: a placement form
+// selected by a tag of its own, so it can never clash with the standard one.
+struct Place
+{
+};
+inline constexpr Place place{};
+
 } // namespace YxTraits
+
+inline void *operator new(decltype(sizeof(0)), YxTraits::Place, void *where) { return where; }
+inline void operator delete(void *, YxTraits::Place, void *) noexcept {}
 
 #endif // YXTYPETRAITS_H

@@ -46,7 +46,7 @@ public:
     }
 
 private:
-    static constexpr yxint64 InvalidValue = INT64_MIN;
+    static constexpr yxint64 InvalidValue = YX_INT64_MIN;
     // seconds and nanoseconds of the start, as clock_gettime gives them
     yxint64 m_t1 = InvalidValue;
     yxint64 m_t2 = InvalidValue;

@@ -18,7 +18,6 @@
 #include "yxatomic.h"
 #include "yxtypetraits.h"
 
-#include <new>
 
 class YxByteArray;
 class YxString;
@@ -212,12 +211,12 @@ template <typename T> struct InterfaceFor
     static void defaultCtr(void *where)
     {
         if constexpr (YxTraits::isDefaultConstructible<T>)
-            new (where) T();
+            new (YxTraits::place, where) T();
     }
     static void copyCtr(void *where, const void *copy)
     {
         if constexpr (YxTraits::isCopyConstructible<T>)
-            new (where) T(*static_cast<const T *>(copy));
+            new (YxTraits::place, where) T(*static_cast<const T *>(copy));
     }
     static void dtor(void *where) { static_cast<T *>(where)->~T(); }
     static bool equals(const void *a, const void *b)

@@ -1,6 +1,7 @@
 #include "yxthreadsync.h"
 
 #include <errno.h>
+#include <stdint.h>
 #include <time.h>
 
 namespace {

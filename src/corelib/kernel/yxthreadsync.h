@@ -19,19 +19,19 @@ public:
 
     // Already expired.
     constexpr YxDeadlineTimer() noexcept = default;
-    constexpr YxDeadlineTimer(ForeverConstant) noexcept : m_deadline(INT64_MAX) {}
+    constexpr YxDeadlineTimer(ForeverConstant) noexcept : m_deadline(YX_INT64_MAX) {}
     // Expires msecs from now; a negative value means forever.
     explicit YxDeadlineTimer(yxint64 msecs) noexcept;
 
     static YxDeadlineTimer fromNow(yxint64 msecs) noexcept { return YxDeadlineTimer(msecs); }
     static YxDeadlineTimer current() noexcept; // expires now
 
-    bool isForever() const noexcept { return m_deadline == INT64_MAX; }
+    bool isForever() const noexcept { return m_deadline == YX_INT64_MAX; }
     bool hasExpired() const noexcept;
     // Milliseconds left, rounded up; 0 once expired, -1 when forever.
     yxint64 remainingTime() const noexcept;
     yxint64 remainingTimeNSecs() const noexcept;
-    // Nanoseconds on the monotonic clock; INT64_MAX when forever.
+    // Nanoseconds on the monotonic clock; YX_INT64_MAX when forever.
     yxint64 deadlineNSecs() const noexcept { return m_deadline; }
     void setRemainingTime(yxint64 msecs) noexcept;
 
@@ -52,7 +52,7 @@ public:
     }
 
 private:
-    yxint64 m_deadline = INT64_MIN;
+    yxint64 m_deadline = YX_INT64_MIN;
 };
 
 class YX_CORE_EXPORT YxMutex

@@ -1,5 +1,6 @@
 #include "yxarraydata.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

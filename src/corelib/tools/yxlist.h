@@ -13,7 +13,6 @@
 #include "yxtypetraits.h"
 
 #include <initializer_list>
-#include <new>
 
 template <typename T>
 class YxList
@@ -39,7 +38,7 @@ public:
     {
         reserve(yxsizetype(init.size()));
         for (const T &v : init)
-            new (m_data + m_size++) T(v);
+            new (YxTraits::place, m_data + m_size++) T(v);
     }
     explicit YxList(yxsizetype size)
     {
@@ -49,7 +48,7 @@ public:
     {
         reserve(size);
         while (m_size < size)
-            new (m_data + m_size++) T(value);
+            new (YxTraits::place, m_data + m_size++) T(value);
     }
     template <typename InputIt,
               typename = decltype(*YxTraits::declval<InputIt &>(), ++YxTraits::declval<InputIt &>(), void())>
@@ -62,7 +61,7 @@ public:
     {
         reserve(other.m_size);
         for (yxsizetype i = 0; i < other.m_size; ++i)
-            new (m_data + m_size++) T(other.m_data[i]);
+            new (YxTraits::place, m_data + m_size++) T(other.m_data[i]);
     }
     YxList(YxList &&other) noexcept
         : m_data(other.m_data), m_size(other.m_size), m_capacity(other.m_capacity)
@@ -129,7 +128,7 @@ public:
         }
         reserve(n);
         while (m_size < n)
-            new (m_data + m_size++) T();
+            new (YxTraits::place, m_data + m_size++) T();
     }
     void resize(yxsizetype n, const T &value)
     {
@@ -143,11 +142,11 @@ public:
             T copy(value);
             reserve(n);
             while (m_size < n)
-                new (m_data + m_size++) T(copy);
+                new (YxTraits::place, m_data + m_size++) T(copy);
             return;
         }
         while (m_size < n)
-            new (m_data + m_size++) T(value);
+            new (YxTraits::place, m_data + m_size++) T(value);
     }
     void clear() noexcept { destroyAll(); }
 
@@ -200,20 +199,20 @@ public:
             // value may live inside this list: copy it before moving storage.
             T copy(value);
             grow(m_size + 1);
-            new (m_data + m_size++) T(YxTraits::move(copy));
+            new (YxTraits::place, m_data + m_size++) T(YxTraits::move(copy));
             return;
         }
-        new (m_data + m_size++) T(value);
+        new (YxTraits::place, m_data + m_size++) T(value);
     }
     void append(T &&value)
     {
         if (m_size == m_capacity) {
             T moved(YxTraits::move(value));
             grow(m_size + 1);
-            new (m_data + m_size++) T(YxTraits::move(moved));
+            new (YxTraits::place, m_data + m_size++) T(YxTraits::move(moved));
             return;
         }
-        new (m_data + m_size++) T(YxTraits::move(value));
+        new (YxTraits::place, m_data + m_size++) T(YxTraits::move(value));
     }
     void append(const YxList &other)
     {
@@ -224,7 +223,7 @@ public:
         }
         reserveForGrowth(m_size + other.m_size);
         for (yxsizetype i = 0; i < other.m_size; ++i)
-            new (m_data + m_size++) T(other.m_data[i]);
+            new (YxTraits::place, m_data + m_size++) T(other.m_data[i]);
     }
     void append(YxList &&other)
     {
@@ -234,7 +233,7 @@ public:
         }
         reserveForGrowth(m_size + other.m_size);
         for (yxsizetype i = 0; i < other.m_size; ++i)
-            new (m_data + m_size++) T(YxTraits::move(other.m_data[i]));
+            new (YxTraits::place, m_data + m_size++) T(YxTraits::move(other.m_data[i]));
         other.clear();
     }
     template <typename... Args>
@@ -243,9 +242,9 @@ public:
         if (m_size == m_capacity) {
             T made(YxTraits::forward<Args>(args)...);
             grow(m_size + 1);
-            new (m_data + m_size) T(YxTraits::move(made));
+            new (YxTraits::place, m_data + m_size) T(YxTraits::move(made));
         } else {
-            new (m_data + m_size) T(YxTraits::forward<Args>(args)...);
+            new (YxTraits::place, m_data + m_size) T(YxTraits::forward<Args>(args)...);
         }
         return m_data[m_size++];
     }
@@ -270,10 +269,10 @@ public:
             T moved(YxTraits::move(value));
             grow(m_size + 1);
             openGap(i);
-            new (m_data + i) T(YxTraits::move(moved));
+            new (YxTraits::place, m_data + i) T(YxTraits::move(moved));
         } else {
             openGap(i);
-            new (m_data + i) T(YxTraits::move(value));
+            new (YxTraits::place, m_data + i) T(YxTraits::move(value));
         }
         ++m_size;
     }
@@ -420,7 +419,7 @@ public:
         YxList result;
         result.reserve(len);
         for (yxsizetype i = 0; i < len; ++i)
-            new (result.m_data + result.m_size++) T(m_data[pos + i]);
+            new (YxTraits::place, result.m_data + result.m_size++) T(m_data[pos + i]);
         return result;
     }
     YxList sliced(yxsizetype pos, yxsizetype len = -1) const { return mid(pos, len); }
@@ -516,7 +515,7 @@ private:
     {
         T *fresh = cap > 0 ? static_cast<T *>(::operator new(sizeof(T) * size_t(cap))) : nullptr;
         for (yxsizetype i = 0; i < m_size; ++i) {
-            new (fresh + i) T(YxTraits::moveIfNoexcept(m_data[i]));
+            new (YxTraits::place, fresh + i) T(YxTraits::moveIfNoexcept(m_data[i]));
             m_data[i].~T();
         }
         ::operator delete(m_data);
@@ -529,7 +528,7 @@ private:
     {
         if (i == m_size)
             return;
-        new (m_data + m_size) T(YxTraits::move(m_data[m_size - 1]));
+        new (YxTraits::place, m_data + m_size) T(YxTraits::move(m_data[m_size - 1]));
         for (yxsizetype k = m_size - 1; k > i; --k)
             m_data[k] = YxTraits::move(m_data[k - 1]);
         m_data[i].~T();
