@@ -114,6 +114,16 @@ function(yx_add_test name)
     add_executable(${name} ${arg_SOURCES})
     yx_generate_meta(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE Yx::Test ${arg_LIBRARIES})
+    # For YXFINDTESTDATA and the main source path: where the compiler runs
+    # (the top build directory with Ninja) and where the sources are.
+    if(CMAKE_GENERATOR MATCHES "Ninja")
+        set(compile_dir "${CMAKE_BINARY_DIR}")
+    else()
+        set(compile_dir "${CMAKE_CURRENT_BINARY_DIR}")
+    endif()
+    target_compile_definitions(${name} PRIVATE
+        "YX_TESTCASE_BUILDDIR=\"${compile_dir}\""
+        "YX_TESTCASE_SOURCEDIR=\"${CMAKE_CURRENT_SOURCE_DIR}\"")
     if(arg_DISCOVER)
         yx_discover_tests(${name} ARGS ${arg_ARGS})
     else()

@@ -30,6 +30,7 @@
 #include "yxtestinternal.h"
 #include "yxtestcase.h"
 #include "yxtesttostring.h"
+#include "yxtestdatafiles.h"
 #include "yxbenchmarkmetric.h"
 #include "yxtesteventloop.h"
 
@@ -601,6 +602,7 @@ inline YxTestData &operator<<(YxTestData &row, const char *text)
 #define YXTEST_MAIN(TestObject) \
     int main(int argc, char *argv[]) \
     { \
+        YX_TEST_RECORD_MAIN_SOURCE(); \
         return YxTest::Internal::runWithApplication( \
             argc, argv, []() -> YxObject * { return new TestObject; }, \
             [](YxObject *object) { delete static_cast<TestObject *>(object); }); \
@@ -610,6 +612,7 @@ inline YxTestData &operator<<(YxTestData &row, const char *text)
 #define YXTEST_APPLESS_MAIN(TestObject) \
     int main(int argc, char *argv[]) \
     { \
+        YX_TEST_RECORD_MAIN_SOURCE(); \
         TestObject yx_test_object_; \
         return YxTest::yxExec(&yx_test_object_, argc, argv); \
     }

@@ -10,6 +10,7 @@
 #include "yxbytearray.h"
 #include "yxstring.h"
 
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -44,13 +45,20 @@ struct Table
 
     void addFile(const YxResourceFile &file)
     {
+        if (!file.path)
+            return;
         const std::string key = YxResourcePrivate::keyOf(YxString::fromUtf8(file.path));
-        if (key == "/")
+        const size_t length = strlen(file.path);
+        const bool directory = length > 0 && file.path[length - 1] == '/';
+        if (directory)
+            directories[key]; // exists even while it holds nothing
+        else if (key == "/")
             return; // a file cannot be the root directory
-        files[key] = &file;
+        else
+            files[key] = &file;
         // Every ancestor is a directory holding the next part of the path.
         std::string child = key;
-        bool childIsDirectory = false;
+        bool childIsDirectory = directory;
         while (child != "/") {
             const size_t slash = child.rfind('/');
             const std::string parent = slash == 0 ? std::string("/") : child.substr(0, slash);

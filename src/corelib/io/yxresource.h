@@ -13,6 +13,8 @@
 
 // One embedded file. path starts with "/" and uses "/" between its parts;
 // data holds size bytes and must stay valid while the file is registered.
+// A path that ends in "/" declares a directory instead (data and size are
+// not used), so that a directory can exist while it holds no file.
 struct YxResourceFile
 {
     const char *path;
