@@ -10,7 +10,10 @@
 #               [DISCOVER])
 #       A test program linked with Yx::Test, registered with CTest as one
 #       test; with DISCOVER, as one test per test function and data row
-#       (yx_discover_tests).
+#       (yx_discover_tests); with RUNNER, as one test run by yxtestrunner,
+#       which spreads the functions over parallel worker processes and
+#       survives crashes (RUNNER_ARGS: its options, such as -j 4; ARGS then
+#       go to the program, and must be options).
 #
 #   yx_discover_tests(<target> [ARGS <args>...] [LABELS <labels>...]
 #                     [WORKING_DIRECTORY <dir>] [PROPERTIES <name> <value>...]
@@ -106,8 +109,18 @@ function(yx_generate_meta target)
     endif()
 endfunction()
 
+function(_yx_runner_tool out_var)
+    if(TARGET yxtestrunner)
+        set(${out_var} $<TARGET_FILE:yxtestrunner> PARENT_SCOPE)
+    elseif(TARGET Yx::yxtestrunner)
+        set(${out_var} $<TARGET_FILE:Yx::yxtestrunner> PARENT_SCOPE)
+    else()
+        message(FATAL_ERROR "yx_add_test(... RUNNER): yxtestrunner is not available")
+    endif()
+endfunction()
+
 function(yx_add_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "DISCOVER" "" "SOURCES;LIBRARIES;ARGS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "DISCOVER;RUNNER" "" "SOURCES;LIBRARIES;ARGS;RUNNER_ARGS")
     if(NOT arg_SOURCES)
         message(FATAL_ERROR "yx_add_test(${name}): SOURCES is required")
     endif()
@@ -126,6 +139,14 @@ function(yx_add_test name)
         "YX_TESTCASE_SOURCEDIR=\"${CMAKE_CURRENT_SOURCE_DIR}\"")
     if(arg_DISCOVER)
         yx_discover_tests(${name} ARGS ${arg_ARGS})
+    elseif(arg_RUNNER)
+        _yx_runner_tool(runner)
+        set(program_args)
+        if(arg_ARGS)
+            set(program_args -- ${arg_ARGS})
+        endif()
+        add_test(NAME ${name}
+            COMMAND ${runner} ${arg_RUNNER_ARGS} $<TARGET_FILE:${name}> ${program_args})
     else()
         add_test(NAME ${name} COMMAND ${name} ${arg_ARGS})
     endif()
