@@ -383,7 +383,6 @@ private:
     std::vector<Item> &items;
     std::deque<int> queue;
     std::vector<std::unique_ptr<Worker>> workers;
-    size_t batchSize = 1;
     int64_t startedAt = monotonicNs();
     int runsDone = 0, runsTotal = 0, failuresSoFar = 0;
     bool showProgress = isatty(2);
@@ -435,6 +434,10 @@ void Scheduler::startWorker()
     argv.insert(argv.end(), settings.programArgs.begin(), settings.programArgs.end());
     argv.push_back("-o");
     argv.push_back("/dev/fd/3,lightxml");
+    // Batches shrink as the queue does: large ones save process starts at
+    // first, small ones keep every worker busy to the end.
+    const size_t jobs = size_t(settings.jobs);
+    const size_t batchSize = std::max<size_t>(1, (queue.size() + 2 * jobs - 1) / (2 * jobs));
     std::vector<int> batch;
     while (!queue.empty() && batch.size() < batchSize) {
         batch.push_back(queue.front());
@@ -585,11 +588,6 @@ void Scheduler::progress(bool final)
 void Scheduler::run()
 {
     enqueueRound();
-    // Small batches keep the workers busy to the end; large ones save
-    // process starts.
-    const size_t perWorker = (queue.size() + size_t(settings.jobs) * 4 - 1)
-            / (size_t(settings.jobs) * 4);
-    batchSize = std::max<size_t>(1, perWorker);
 
     for (;;) {
         while (!queue.empty() && workers.size() < size_t(settings.jobs))
