@@ -25,7 +25,8 @@
 // while the crashing thread holds the allocator's or stdio's locks. That code
 // therefore formats numbers into buffers on the stack, writes with writev()
 // on descriptor 2 only, and calls nothing but async-signal-safe system
-// functions (getpid, fork, execlp, waitpid, raise, sigaction, prctl). It reads
+// functions (getpid, fork, execlp, waitpid, raise, sigaction, prctl, and the
+// loggers' write on their own descriptors). It reads
 // the run state (current function name, timers) without locking: a torn read
 // there costs at worst a wrong number in a crash report.
 
@@ -240,6 +241,9 @@ void crashHandler(int sig, siginfo_t *info, void * /*context*/)
         }
     }
     writeRunTimes();
+    // Before the stack trace, which may take long: the reports that hold
+    // text back (JUnit) are completed now.
+    YxTestLog::finishReportsAfterSignal(sig, signalName(sig));
 
     if (sig != SIGINT) {
         if (stackTraceDebugger != StackTraceDebugger::None)

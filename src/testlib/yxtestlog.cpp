@@ -781,6 +781,14 @@ bool YxTestLog::installedTestCoverage()
     return installedCoverage;
 }
 
+void YxTestLog::finishReportsAfterSignal(int signal, const char *signalName)
+{
+    // No lock: the crashing thread may hold it. The list only changes at
+    // registration and at stopLogging.
+    for (YxAbstractTestLogger *logger : dispatcher().loggers)
+        logger->finishAfterSignal(signal, signalName);
+}
+
 bool YxTestLog::allReportsWritten()
 {
     return YxAbstractTestLogger::allReportsWritten();

@@ -127,6 +127,10 @@ public:
     static void setInstalledTestCoverage(bool installed);
     static bool installedTestCoverage();
 
+    // From a signal handler that is about to let the process die: every
+    // logger writes what it has held back. Async-signal-safe; takes no lock.
+    static void finishReportsAfterSignal(int signal, const char *signalName);
+
     // Whether every report reached its file completely: false after a failed
     // write or close (a full disk, a closed pipe).
     static bool allReportsWritten();

@@ -59,7 +59,7 @@ bool YxAbstractTestLogger::allReportsWritten()
     return !someReportIncomplete.load();
 }
 
-void YxAbstractTestLogger::finishAfterSignal(int)
+void YxAbstractTestLogger::finishAfterSignal(int, const char *)
 {
 }
 

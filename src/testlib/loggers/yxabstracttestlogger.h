@@ -95,7 +95,7 @@ public:
     // logger that holds back part of its report writes it now. Only
     // async-signal-safe calls are allowed here. Default: nothing, since
     // every other logger's report is complete at any moment.
-    virtual void finishAfterSignal(int signal);
+    virtual void finishAfterSignal(int signal, const char *signalName);
 
     // Whether every byte of every report reached its file so far; false
     // from the first failed write or close on.

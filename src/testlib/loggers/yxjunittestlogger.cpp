@@ -6,15 +6,18 @@
 #include "yxtestjunitstreamer.h"
 #include "yxtestlog.h"
 #include "yxtestresult.h"
+#include "yxtestxmlescape.h"
 
 #include <yxbytearray.h>
 #include <yxlibraryinfo.h>
 #include <yxstring.h>
 #include <yxsysinfo.h>
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +65,24 @@ YxTestElement *newProperty(const char *name, const char *value)
     return property;
 }
 
+std::string escapedAttribute(const char *text)
+{
+    YxTestCharBuffer escaped;
+    YxTestPrivate::xmlEscapeAttributeCut(&escaped, text, YxTestCharBuffer::MaxSize / 2);
+    return std::string(escaped.constData());
+}
+
+// outputString's filter, for text prepared by hand.
+std::string filtered(std::string text)
+{
+    for (char &c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && u != '\t' && u != '\n') || u == 0x7f)
+            c = '?';
+    }
+    return text;
+}
+
 // Attaches element to parent when it holds anything, deletes it otherwise.
 void attachOrDelete(YxTestElement *parent, YxTestElement *element)
 {
@@ -69,6 +90,39 @@ void attachOrDelete(YxTestElement *parent, YxTestElement *element)
         parent->addChild(element);
     else
         delete element;
+}
+
+} // namespace
+
+YxJUnitTestLogger::PreparedList::~PreparedList()
+{
+    PreparedBlock *block = first.load();
+    while (block) {
+        PreparedBlock *next = block->next.load();
+        delete block;
+        block = next;
+    }
+}
+
+YxJUnitTestLogger::OpenCase::~OpenCase()
+{
+    delete head.load();
+    delete name.load();
+    for (PreparedBlock *block : retiredNames)
+        delete block;
+}
+
+namespace {
+
+// Publishes block as the last of list; the block is complete before a
+// reader can reach it.
+void publish(YxJUnitTestLogger::PreparedList *list, YxJUnitTestLogger::PreparedBlock *block)
+{
+    if (list->last)
+        list->last->next.store(block, std::memory_order_release);
+    else
+        list->first.store(block, std::memory_order_release);
+    list->last = block;
 }
 
 } // namespace
@@ -87,6 +141,9 @@ YxJUnitTestLogger::~YxJUnitTestLogger()
         delete testCase;
     delete currentTestSuite;
     delete logFormatter;
+    delete openCase.load();
+    for (OpenCase *closed : closedCases)
+        delete closed;
 }
 
 void YxJUnitTestLogger::startLogging()
@@ -107,6 +164,14 @@ void YxJUnitTestLogger::startLogging()
     suiteProperties->addChild(newProperty("YxBuild", YxLibraryInfo::build()));
     currentTestSuite->addChild(suiteProperties);
 
+    // What a crash must still be able to write, prepared now.
+    preparedHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<testsuite";
+    for (const YxTestAttribute *attribute : currentTestSuite->attributes())
+        preparedHead += std::string(" ") + attribute->name() + "=\"" + escapedAttribute(attribute->value()) + "\"";
+    preparedHead = filtered(preparedHead);
+    logFormatter->renderTree(suiteProperties, 1, &preparedProperties);
+    escapedClassName = escapedAttribute(YxTestResult::currentTestObjectName());
+
     testcaseStart = YxTestLog::nsecsTotalTime();
 }
 
@@ -115,6 +180,9 @@ void YxJUnitTestLogger::stopLogging()
     // A test case still open (its function never left) keeps its output.
     if (systemOutputElement || systemErrorElement)
         leaveTestCase();
+    // After a crash the document has been written already; a second one
+    // would follow it in the same file.
+    const bool written = documentWritten.exchange(true);
 
     addCountAttribute(currentTestSuite, YxTest::AI_Tests, testCounter);
     addCountAttribute(currentTestSuite, YxTest::AI_Failures, failureCounter);
@@ -127,7 +195,8 @@ void YxJUnitTestLogger::stopLogging()
     listOfTestcases.clear();
     currentTestCase = nullptr;
 
-    logFormatter->writeTree(currentTestSuite);
+    if (!written)
+        logFormatter->writeTree(currentTestSuite);
 
     delete currentTestSuite;
     currentTestSuite = nullptr;
@@ -159,6 +228,49 @@ void YxJUnitTestLogger::enterTestCase(const char *name)
 
     ++testCounter;
     testcaseStart = YxTestLog::nsecsTotalTime();
+
+    OpenCase *opened = new OpenCase;
+    opened->startNsecs = YxTestLog::nsecsTotalTime();
+    prepareCaseName(opened, name);
+    if (OpenCase *previous = openCase.exchange(opened))
+        closedCases.push_back(previous);
+}
+
+// The running test case's start tag and name as a crash would write them.
+void YxJUnitTestLogger::prepareCaseName(OpenCase *open, const char *name)
+{
+    if (!open)
+        return;
+    const std::string escapedName = filtered(escapedAttribute(name));
+    PreparedBlock *head = new PreparedBlock;
+    head->text = "  <testcase name=\"" + escapedName + "\" classname=\"" + escapedClassName + "\"";
+    PreparedBlock *nameBlock = new PreparedBlock;
+    nameBlock->text = escapedName;
+    // The replaced blocks stay until the case goes: a handler may read them.
+    if (PreparedBlock *old = open->head.exchange(head))
+        open->retiredNames.push_back(old);
+    if (PreparedBlock *old = open->name.exchange(nameBlock))
+        open->retiredNames.push_back(old);
+}
+
+// One child of the running test case, rendered as the finished case will
+// hold it, for the crash path.
+void YxJUnitTestLogger::prepareFragment(const YxTestElement *element, int depth,
+                                        PreparedList *list)
+{
+    PreparedBlock *block = new PreparedBlock;
+    logFormatter->renderTree(element, depth, &block->text);
+    block->failures = element->elementType() == YxTest::ET_Failure;
+    block->errors = element->elementType() == YxTest::ET_Error;
+    block->skipped = element->elementType() == YxTest::ET_Skipped;
+    publish(list, block);
+}
+
+void YxJUnitTestLogger::renameTestCase(const char *name)
+{
+    if (YxTestAttribute *attribute = currentTestCase->attribute(YxTest::AI_Name))
+        attribute->setPair(YxTest::AI_Name, name);
+    prepareCaseName(openCase.load(std::memory_order_relaxed), name);
 }
 
 void YxJUnitTestLogger::enterTestData(YxTestData *)
@@ -181,8 +293,7 @@ void YxJUnitTestLogger::enterTestData(YxTestData *)
     }
 
     // The first row renames the test case that enterTestFunction opened.
-    if (YxTestAttribute *name = currentTestCase->attribute(YxTest::AI_Name))
-        name->setPair(YxTest::AI_Name, testIdentifier.constData());
+    renameTestCase(testIdentifier.constData());
     lastTestFunction = function;
     testcaseStart = YxTestLog::nsecsTotalTime();
 }
@@ -209,8 +320,7 @@ void YxJUnitTestLogger::followGlobalRow()
         // opened. The function is not remembered as lastTestFunction: this
         // may still be its _data function, and its first local row must
         // rename this test case again rather than open another one.
-        if (YxTestAttribute *name = currentTestCase->attribute(YxTest::AI_Name))
-            name->setPair(YxTest::AI_Name, testIdentifier.constData());
+        renameTestCase(testIdentifier.constData());
         testcaseStart = YxTestLog::nsecsTotalTime();
     }
     globalRowOfTestCase = global;
@@ -218,8 +328,14 @@ void YxJUnitTestLogger::followGlobalRow()
 
 void YxJUnitTestLogger::addProperty(const char *name, const char *value)
 {
-    if (suiteProperties)
-        suiteProperties->addChild(newProperty(name, value));
+    if (!suiteProperties)
+        return;
+    suiteProperties->addChild(newProperty(name, value));
+    // Properties come from a replayed run, not while test code runs, so the
+    // crash path's copy is not replaced under a crashing test.
+    std::string properties;
+    logFormatter->renderTree(suiteProperties, 1, &properties);
+    preparedProperties.swap(properties);
 }
 
 void YxJUnitTestLogger::leaveTestFunction()
@@ -237,10 +353,22 @@ void YxJUnitTestLogger::leaveTestCase()
     attachOrDelete(currentTestCase, systemErrorElement);
     systemOutputElement = nullptr;
     systemErrorElement = nullptr;
+
+    // The finished case as the document will hold it, for the crash path.
+    if (OpenCase *closed = openCase.exchange(nullptr))
+        closedCases.push_back(closed);
+    PreparedBlock *block = new PreparedBlock;
+    logFormatter->renderTree(currentTestCase, 1, &block->text);
+    for (const YxTestElement *child : currentTestCase->childElements()) {
+        block->failures += child->elementType() == YxTest::ET_Failure;
+        block->errors += child->elementType() == YxTest::ET_Error;
+        block->skipped = block->skipped || child->elementType() == YxTest::ET_Skipped;
+    }
+    publish(&finishedCases, block);
 }
 
 void YxJUnitTestLogger::addFailure(int elementType, const char *failureType,
-                                   const YxString &failureDescription)
+                                   const YxString &failureDescription, const char *file, int line)
 {
     if (!currentTestCase)
         return;
@@ -259,16 +387,28 @@ void YxJUnitTestLogger::addFailure(int elementType, const char *failureType,
     const YxByteArray description = failureDescription.toUtf8();
     const char *text = description.constData() ? description.constData() : "";
     const char *lineFeed = strchr(text, '\n');
+    // The rest of the description, then where the failure happened, so
+    // that a CI server can point at the line.
+    YxByteArray details;
     if (!lineFeed) {
         failure->addAttribute(YxTest::AI_Message, text);
     } else {
         const YxByteArray firstLine(text, yxsizetype(lineFeed - text));
         failure->addAttribute(YxTest::AI_Message, firstLine.constData());
-        if (lineFeed[1]) {
-            YxTestElement *details = new YxTestElement(YxTest::ET_Text);
-            details->addAttribute(YxTest::AI_Value, lineFeed + 1);
-            failure->addChild(details);
-        }
+        details = YxByteArray(lineFeed + 1);
+    }
+    if (file) {
+        if (!details.isEmpty())
+            details += '\n';
+        details += "at ";
+        details += file;
+        details += ':';
+        details += YxByteArray::number(line);
+    }
+    if (!details.isEmpty()) {
+        YxTestElement *detailsText = new YxTestElement(YxTest::ET_Text);
+        detailsText->addAttribute(YxTest::AI_Value, details.constData());
+        failure->addChild(detailsText);
     }
 
     currentTestCase->addChild(failure);
@@ -276,6 +416,8 @@ void YxJUnitTestLogger::addFailure(int elementType, const char *failureType,
         ++failureCounter;
     else
         ++errorCounter;
+    if (OpenCase *open = openCase.load(std::memory_order_relaxed))
+        prepareFragment(failure, 2, &open->children);
 }
 
 void YxJUnitTestLogger::addIncident(IncidentTypes type, const char *description, const char *file,
@@ -284,10 +426,10 @@ void YxJUnitTestLogger::addIncident(IncidentTypes type, const char *description,
     followGlobalRow();
     switch (type) {
     case Fail:
-        addFailure(YxTest::ET_Failure, "fail", YxString::fromUtf8(description));
+        addFailure(YxTest::ET_Failure, "fail", YxString::fromUtf8(description), file, line);
         return;
     case XPass:
-        addFailure(YxTest::ET_Failure, "xpass", YxString::fromUtf8(description));
+        addFailure(YxTest::ET_Failure, "xpass", YxString::fromUtf8(description), file, line);
         return;
     case XFail:
         // An expected failure is not a failure of the report: keep it as output.
@@ -298,6 +440,8 @@ void YxJUnitTestLogger::addIncident(IncidentTypes type, const char *description,
             YxTestElement *skipped = new YxTestElement(YxTest::ET_Skipped);
             skipped->addAttribute(YxTest::AI_Message, description);
             currentTestCase->addChild(skipped);
+            if (OpenCase *open = openCase.load(std::memory_order_relaxed))
+                prepareFragment(skipped, 2, &open->children);
         }
         return;
     case Pass:
@@ -330,4 +474,201 @@ void YxJUnitTestLogger::addMessage(MessageTypes type, const YxString &message, c
     YxTestElement *text = new YxTestElement(YxTest::ET_Text);
     text->addAttribute(YxTest::AI_Value, message.toUtf8().constData());
     target->addChild(text);
+    if (OpenCase *open = openCase.load(std::memory_order_relaxed))
+        prepareFragment(text, 3, target == systemOutputElement ? &open->out : &open->err);
+}
+
+// --- the crash path
+//
+// Runs inside a signal handler, possibly while the crashing thread holds
+// the allocator's or stdio's locks: it only reads what was prepared, formats
+// a few integers on the stack and writes with write() on the report's
+// descriptor.
+
+namespace {
+
+class SignalSafeWriter
+{
+public:
+    explicit SignalSafeWriter(int fd) : fd(fd) { }
+    ~SignalSafeWriter() { flush(); }
+
+    void write(const char *text, size_t length)
+    {
+        while (length) {
+            if (used == sizeof buffer)
+                flush();
+            size_t n = sizeof buffer - used;
+            if (n > length)
+                n = length;
+            memcpy(buffer + used, text, n);
+            used += n;
+            text += n;
+            length -= n;
+        }
+    }
+    SignalSafeWriter &operator<<(const char *text)
+    {
+        write(text, strlen(text));
+        return *this;
+    }
+    SignalSafeWriter &operator<<(const std::string &text)
+    {
+        write(text.data(), text.size());
+        return *this;
+    }
+    SignalSafeWriter &operator<<(long long value)
+    {
+        char digits[24];
+        char *p = digits + sizeof digits;
+        unsigned long long magnitude = value < 0 ? 0ULL - (unsigned long long)value
+                                                 : (unsigned long long)value;
+        do {
+            *--p = char('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude);
+        if (value < 0)
+            *--p = '-';
+        write(p, size_t(digits + sizeof digits - p));
+        return *this;
+    }
+    // Seconds with three decimals, as the time attributes have them.
+    void seconds(long long nsecs)
+    {
+        if (nsecs < 0)
+            nsecs = 0;
+        const long long msecs = (nsecs + 500000) / 1000000;
+        *this << msecs / 1000;
+        const char fraction[4] = { char('0' + msecs / 100 % 10), char('0' + msecs / 10 % 10),
+                                   char('0' + msecs % 10), '\0' };
+        *this << "." << fraction;
+    }
+    void flush()
+    {
+        size_t done = 0;
+        while (done < used) {
+            const ssize_t n = ::write(fd, buffer + done, used - done);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                failed = true;
+                break;
+            }
+            done += size_t(n);
+        }
+        used = 0;
+    }
+    bool failed = false;
+
+private:
+    int fd;
+    char buffer[4096];
+    size_t used = 0;
+};
+
+// An attribute value escaped by hand, for a name nothing prepared.
+void writeEscaped(SignalSafeWriter &out, const char *text)
+{
+    for (const char *p = text; p && *p; ++p) {
+        switch (*p) {
+        case '"': out << "&quot;"; break;
+        case '&': out << "&amp;"; break;
+        case '\'': out << "&apos;"; break;
+        case '-': out << "&#x002D;"; break;
+        case '<': out << "&lt;"; break;
+        case '>': out << "&gt;"; break;
+        default: {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            const char plain = (c < 0x20 || c >= 0x7f) ? '?' : *p;
+            out.write(&plain, 1);
+        }
+        }
+    }
+}
+
+void writeList(SignalSafeWriter &out, const YxJUnitTestLogger::PreparedList &list)
+{
+    for (const YxJUnitTestLogger::PreparedBlock *block = list.first.load(std::memory_order_acquire);
+         block; block = block->next.load(std::memory_order_acquire))
+        out << block->text;
+}
+
+bool isEmpty(const YxJUnitTestLogger::PreparedList &list)
+{
+    return !list.first.load(std::memory_order_acquire);
+}
+
+} // namespace
+
+void YxJUnitTestLogger::finishAfterSignal(int signal, const char *signalName)
+{
+    if (!logFormatter || documentWritten.exchange(true))
+        return;
+
+    int tests = 0;
+    int failures = 0;
+    int errors = 1; // the crash
+    int skipped = 0;
+    for (const PreparedBlock *block = finishedCases.first.load(std::memory_order_acquire); block;
+         block = block->next.load(std::memory_order_acquire)) {
+        ++tests;
+        failures += block->failures;
+        errors += block->errors;
+        skipped += block->skipped;
+    }
+    const OpenCase *open = openCase.load(std::memory_order_acquire);
+    ++tests;
+    if (open) {
+        bool skips = false;
+        for (const PreparedBlock *block = open->children.first.load(std::memory_order_acquire);
+             block; block = block->next.load(std::memory_order_acquire)) {
+            failures += block->failures;
+            errors += block->errors;
+            skips = skips || block->skipped;
+        }
+        skipped += skips;
+    }
+
+    SignalSafeWriter out(streamDescriptor());
+    out << preparedHead << " tests=\"" << (long long)tests << "\" failures=\""
+        << (long long)failures << "\" errors=\"" << (long long)errors << "\" skipped=\""
+        << (long long)skipped << "\" time=\"";
+    out.seconds(YxTestLog::nsecsTotalTime());
+    out << "\">\n" << preparedProperties;
+    writeList(out, finishedCases);
+
+    // The case that was running: with what it gathered so far and the error.
+    const char *function = YxTestResult::currentTestFunction();
+    if (open) {
+        out << open->head.load(std::memory_order_acquire)->text << " time=\"";
+        out.seconds(YxTestLog::nsecsTotalTime() - open->startNsecs);
+    } else {
+        out << "  <testcase name=\"";
+        writeEscaped(out, function ? function : "[Non-test]");
+        out << "\" classname=\"" << escapedClassName << "\" time=\"0.000";
+    }
+    out << "\">\n";
+    if (open)
+        writeList(out, open->children);
+    out << "    <error type=\"signal\" message=\"Received signal " << (long long)signal << " (SIG"
+        << signalName << ") in ";
+    if (open)
+        out << open->name.load(std::memory_order_acquire)->text;
+    else
+        writeEscaped(out, function ? function : "[Non-test]");
+    out << "\"/>\n";
+    if (open && !isEmpty(open->out)) {
+        out << "    <system-out>\n";
+        writeList(out, open->out);
+        out << "    </system-out>\n";
+    }
+    if (open && !isEmpty(open->err)) {
+        out << "    <system-err>\n";
+        writeList(out, open->err);
+        out << "    </system-err>\n";
+    }
+    out << "  </testcase>\n</testsuite>\n";
+    out.flush();
+    if (out.failed)
+        noteWriteFailure();
 }

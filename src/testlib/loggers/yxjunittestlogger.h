@@ -12,6 +12,10 @@
 
 #include <yxlist.h>
 
+#include <atomic>
+#include <string>
+#include <vector>
+
 class YxTestElement;
 class YxTestJUnitStreamer;
 
@@ -39,11 +43,50 @@ public:
     // One more property of the suite, after the library's own.
     void addProperty(const char *name, const char *value) override;
 
+    // Writes the whole document from what was prepared: the finished test
+    // cases, the running one with an error naming the signal, the counts
+    // and the closing tags.
+    void finishAfterSignal(int signal, const char *signalName) override;
+
+    // Prepared report text for the crash path: blocks are only appended,
+    // each published whole, and freed with the logger, so that a signal
+    // handler on any thread can walk a list while it grows.
+    struct PreparedBlock
+    {
+        std::atomic<PreparedBlock *> next{nullptr};
+        std::string text;
+        int failures = 0;
+        int errors = 0;
+        int skipped = 0;
+    };
+    struct PreparedList
+    {
+        std::atomic<PreparedBlock *> first{nullptr};
+        PreparedBlock *last = nullptr; // the writer's, not a reader's
+        ~PreparedList();
+    };
+    // The running test case as the crash path writes it.
+    struct OpenCase
+    {
+        std::atomic<PreparedBlock *> head{nullptr}; // "<testcase name=... classname=..."
+        std::atomic<PreparedBlock *> name{nullptr}; // the escaped name, for the error
+        std::vector<PreparedBlock *> retiredNames;
+        PreparedList children; // failures, errors and skips
+        PreparedList out;
+        PreparedList err;
+        long long startNsecs = 0;
+        ~OpenCase();
+    };
+
 private:
     void enterTestCase(const char *name);
     void leaveTestCase();
     void followGlobalRow();
-    void addFailure(int elementType, const char *failureType, const YxString &failureDescription);
+    void renameTestCase(const char *name);
+    void addFailure(int elementType, const char *failureType, const YxString &failureDescription,
+                    const char *file = nullptr, int line = 0);
+    void prepareCaseName(OpenCase *open, const char *name);
+    void prepareFragment(const YxTestElement *element, int depth, PreparedList *list);
 
     YxTestElement *currentTestSuite = nullptr;
     YxTestElement *suiteProperties = nullptr;
@@ -56,6 +99,15 @@ private:
     int testCounter = 0;
     int failureCounter = 0;
     int errorCounter = 0;
+
+    // For finishAfterSignal.
+    std::string preparedHead;       // declaration and the suite's first attributes
+    std::string preparedProperties; // the properties element
+    std::string escapedClassName;
+    PreparedList finishedCases;
+    std::atomic<OpenCase *> openCase{nullptr};
+    std::vector<OpenCase *> closedCases; // freed with the logger
+    std::atomic<bool> documentWritten{false};
 };
 
 #endif // YXJUNITTESTLOGGER_H

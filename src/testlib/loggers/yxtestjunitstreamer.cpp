@@ -10,12 +10,11 @@
 namespace {
 
 // Two spaces per ancestor, at most nine levels deep.
-const char *indentFor(const YxTestElement *element)
+const char *indentOf(int depth)
 {
     static const char spaces[] = "                  "; // 18
-    int depth = 0;
-    for (const YxTestElement *p = element->parentElement(); p && depth < 9; p = p->parentElement())
-        ++depth;
+    if (depth > 9)
+        depth = 9;
     return spaces + (sizeof spaces - 1) - size_t(2 * depth);
 }
 
@@ -30,17 +29,49 @@ YxTestJUnitStreamer::~YxTestJUnitStreamer() = default;
 
 void YxTestJUnitStreamer::outputString(const char *text) const
 {
-    testLogger->outputString(text);
+    if (!renderTarget) {
+        testLogger->outputString(text);
+        return;
+    }
+    // outputString's filter, so that prepared text equals written text.
+    for (const char *p = text; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        renderTarget->push_back(((c < 0x20 && c != '\t' && c != '\n') || c == 0x7f) ? '?' : char(c));
+    }
+}
+
+int YxTestJUnitStreamer::depthOf(const YxTestElement *element) const
+{
+    // A rendered element counts its depth from the root of the rendering,
+    // whatever it is attached to.
+    int depth = renderTarget ? renderDepth : 0;
+    const YxTestElement *stop = renderTarget ? renderRoot : nullptr;
+    for (const YxTestElement *q = element; q != stop && q->parentElement() && depth < 9;
+         q = q->parentElement())
+        ++depth;
+    return depth;
+}
+
+void YxTestJUnitStreamer::renderTree(const YxTestElement *element, int depth,
+                                     std::string *out) const
+{
+    YX_ASSERT(element);
+    renderTarget = out;
+    renderDepth = depth;
+    renderRoot = element;
+    writeElement(element);
+    renderTarget = nullptr;
+    renderRoot = nullptr;
 }
 
 void YxTestJUnitStreamer::formatStart(const YxTestElement *element,
                                       YxTestCharBuffer *formatted) const
 {
     if (element->elementType() == YxTest::ET_Text) {
-        YxTestPrivate::printfToBuffer(formatted, "%s<![CDATA[", indentFor(element));
+        YxTestPrivate::printfToBuffer(formatted, "%s<![CDATA[", indentOf(depthOf(element)));
         return;
     }
-    YxTestPrivate::printfToBuffer(formatted, "%s<%s", indentFor(element), element->elementName());
+    YxTestPrivate::printfToBuffer(formatted, "%s<%s", indentOf(depthOf(element)), element->elementName());
 }
 
 void YxTestJUnitStreamer::formatEnd(const YxTestElement *element, YxTestCharBuffer *formatted) const
@@ -49,7 +80,7 @@ void YxTestJUnitStreamer::formatEnd(const YxTestElement *element, YxTestCharBuff
         formatted->clear();
         return;
     }
-    YxTestPrivate::printfToBuffer(formatted, "%s</%s>\n", indentFor(element),
+    YxTestPrivate::printfToBuffer(formatted, "%s</%s>\n", indentOf(depthOf(element)),
                                   element->elementName());
 }
 
@@ -66,33 +97,34 @@ void YxTestJUnitStreamer::formatAfterAttributes(const YxTestElement *element,
 
 void YxTestJUnitStreamer::formatAttributes(const YxTestElement *element) const
 {
+    // Each attribute and each text is written on its own, so each may take
+    // nearly a whole buffer; one longer still is cut, visibly, rather than
+    // left out (a failure without its message, a message gone unseen).
+    const size_t attributeLimit = YxTestCharBuffer::MaxSize / 2;
+    const size_t textLimit = YxTestCharBuffer::MaxSize - 1;
     const bool isText = element->elementType() == YxTest::ET_Text;
     for (const YxTestAttribute *attribute : element->attributes()) {
         if (isText) {
             const YxTest::AttributeIndex attrindex = attribute->index();
             YX_ASSERT(attrindex == YxTest::AI_Value);
             YxTestCharBuffer cdata;
-            if (YxTestPrivate::xmlEscapeCdata(&cdata, attribute->value()))
-                outputString(cdata.constData());
+            YxTestPrivate::xmlEscapeCdataCut(&cdata, attribute->value(), textLimit);
+            outputString(cdata.constData());
             continue;
         }
         YxTestCharBuffer escaped;
-        if (!YxTestPrivate::xmlEscapeAttribute(&escaped, attribute->value()))
-            continue;
+        YxTestPrivate::xmlEscapeAttributeCut(&escaped, attribute->value(), attributeLimit);
         YxTestCharBuffer formatted;
-        const int length = YxTestPrivate::printfToBuffer(&formatted, " %s=\"%s\"",
-                                                         attribute->name(), escaped.constData());
-        // A cut attribute would break the document: leave it out like one
-        // that could not be escaped.
-        if (length >= 0 && length < formatted.size())
-            outputString(formatted.constData());
+        YxTestPrivate::printfToBuffer(&formatted, " %s=\"%s\"", attribute->name(),
+                                      escaped.constData());
+        outputString(formatted.constData());
     }
 }
 
 void YxTestJUnitStreamer::outputElements(const YxTestElement *element) const
 {
     for (const YxTestElement *child : element->childElements())
-        writeTree(child);
+        writeElement(child);
 }
 
 void YxTestJUnitStreamer::writeTree(const YxTestElement *element) const
@@ -101,7 +133,11 @@ void YxTestJUnitStreamer::writeTree(const YxTestElement *element) const
 
     if (!element->parentElement())
         outputString("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n");
+    writeElement(element);
+}
 
+void YxTestJUnitStreamer::writeElement(const YxTestElement *element) const
+{
     YxTestCharBuffer buf;
     formatStart(element, &buf);
     outputString(buf.constData());

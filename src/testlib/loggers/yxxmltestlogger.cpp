@@ -170,14 +170,20 @@ void YxXmlTestLogger::writeEntry(bool isMessage, const char *typeName, const cha
     const char *separator = localTag && globalTag ? ":" : "";
     const bool noTags = (!localTag || !*localTag) && (!globalTag || !*globalTag);
 
+    // Every verdict and message keeps its element: a text too long for the
+    // element's line is cut, visibly, rather than the element dropped
+    // (readers would see neither pass nor fail). The shares add up to less
+    // than one line.
+    const size_t nameLimit = YxTestCharBuffer::MaxSize / 16;
+    const size_t textLimit = YxTestCharBuffer::MaxSize / 2;
     YxTestCharBuffer escapedFile;
     YxTestCharBuffer escapedGlobalTag;
     YxTestCharBuffer escapedLocalTag;
     YxTestCharBuffer escapedText;
-    if (!xmlEscapeAttribute(&escapedFile, file) || !xmlEscapeCdata(&escapedGlobalTag, globalTag)
-        || !xmlEscapeCdata(&escapedLocalTag, localTag) || !xmlEscapeCdata(&escapedText, text)) {
-        return;
-    }
+    YxTestPrivate::xmlEscapeAttributeCut(&escapedFile, file, nameLimit);
+    YxTestPrivate::xmlEscapeCdataCut(&escapedGlobalTag, globalTag, nameLimit);
+    YxTestPrivate::xmlEscapeCdataCut(&escapedLocalTag, localTag, nameLimit);
+    YxTestPrivate::xmlEscapeCdataCut(&escapedText, text, textLimit);
 
     const EntryTemplates &templates = isMessage ? messageTemplates : incidentTemplates;
     const bool hasDescription = text && *text;

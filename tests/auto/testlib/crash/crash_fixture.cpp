@@ -4,6 +4,7 @@
 #include <yxtest.h>
 
 #include <yxcoreapplication.h>
+#include <yxlogging.h>
 #include <yxobject.h>
 #include <yxthread.h>
 
@@ -64,6 +65,22 @@ private YX_SLOTS:
     void nullDereference() { writeThroughNull(); }
 
     void callAbort() { abort(); }
+
+    // A row that fails, then one that logs and crashes.
+    void crashInRow_data()
+    {
+        YxTest::addColumn<int>("row");
+        YxTest::newRow("fails") << 0;
+        YxTest::newRow("crashes") << 1;
+    }
+    void crashInRow()
+    {
+        YXFETCH(int, row);
+        YXVERIFY2(row != 0, "the first row fails");
+        yxDebug("about to crash");
+        yxWarning("a warning before the crash");
+        writeThroughNull();
+    }
 
     void stackOverflow() { YXVERIFY(recurse(0) != 12345); }
 

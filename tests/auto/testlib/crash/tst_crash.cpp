@@ -186,6 +186,23 @@ public:
 
 const char *const noStackDump = "YXTEST_DISABLE_STACK_DUMP=1";
 
+// xmllint on a report: empty when it validates against the JUnit schema,
+// else its complaint.
+std::string junitSchemaProblems(const std::string &path)
+{
+    const YxTestChildResult lint =
+            yxRunChild("/usr/bin/xmllint", { "--noout", "--schema", JUNIT_SCHEMA, path });
+    return lint.exitCode == 0 ? std::string() : lint.err + lint.problem;
+}
+
+std::string xpath(const std::string &path, const std::string &expression)
+{
+    std::string value = yxRunChild("/usr/bin/xmllint", { "--xpath", expression, path }).out;
+    if (!value.empty() && value.back() == '\n')
+        value.pop_back();
+    return value;
+}
+
 } // namespace
 
 class TestCrash : public YxObject
@@ -206,6 +223,7 @@ private YX_SLOTS:
     void secondRunInSameProcess();
     void disableCoreDumps();
     void writeErrorsFailTheRun();
+    void junitCompleteAfterCrash();
     void cleanupTestCase();
 };
 
@@ -554,6 +572,64 @@ void TestCrash::writeErrorsFailTheRun()
                   context.c_str());
         YXVERIFY2(!contains(child.err, "/dev/null"), context.c_str());
     }
+}
+
+// The JUnit report is written at the end of a run; a run that a signal or
+// the watchdog ends must still leave a complete, valid document: every
+// finished test case, the one that was running with an error that names
+// what ended it, and counts that match the elements.
+void TestCrash::junitCompleteAfterCrash()
+{
+    const TemporaryDir temporary;
+    YXVERIFY(!temporary.path.empty());
+    struct Case
+    {
+        const char *function;
+        std::vector<std::string> env;
+        int signal;
+        const char *crashedCase;
+        const char *error;
+        const char *tests, *failures, *errors;
+    };
+    const Case cases[] = {
+        { "crashInRow", {}, SIGSEGV, "crashInRow(crashes)",
+          "Received signal 11 (SIGSEGV) in crashInRow(crashes)", "4", "1", "1" },
+        { "callAbort", {}, SIGABRT, "callAbort", "Received signal 6 (SIGABRT) in callAbort", "3",
+          "0", "1" },
+        { "sleepTooLong", { "YXTEST_FUNCTION_TIMEOUT=300" }, SIGABRT, "sleepTooLong",
+          "Test function timed out", "3", "0", "1" },
+    };
+    for (const Case &c : cases) {
+        const std::string path = temporary.path + "/" + c.function + ".xml";
+        std::vector<std::string> env = c.env;
+        env.push_back(noStackDump);
+        Child child({ "passing", c.function, "-o", path + ",junitxml" }, env);
+        YXVERIFY2(child.finish(), child.report().c_str());
+        const std::string context = std::string(c.function) + ":\n" + readFile(path) + "\n"
+                + child.report();
+        YXVERIFY2(child.signal == c.signal, context.c_str());
+
+        const std::string problems = junitSchemaProblems(path);
+        YXVERIFY2(problems.empty(), (problems + context).c_str());
+        YXCOMPARE(xpath(path, "string(/testsuite/@tests)"), std::string(c.tests));
+        YXCOMPARE(xpath(path, "string(/testsuite/@failures)"), std::string(c.failures));
+        YXCOMPARE(xpath(path, "string(/testsuite/@errors)"), std::string(c.errors));
+        YXCOMPARE(xpath(path, "count(//testcase)"), std::string(c.tests));
+        YXCOMPARE(xpath(path, "count(//failure)"), std::string(c.failures));
+        YXCOMPARE(xpath(path, "count(//error)"), std::string(c.errors));
+        YXCOMPARE(xpath(path, "string(//testcase[2]/@name)"), std::string("passing"));
+        const std::string crashed = "//testcase[@name='" + std::string(c.crashedCase) + "']";
+        YXCOMPARE(xpath(path, "string(" + crashed + "/error/@message)"), std::string(c.error));
+    }
+
+    // What the crashed row had gathered is kept with it.
+    const std::string path = temporary.path + "/crashInRow.xml";
+    YXCOMPARE(xpath(path, "string(//testcase[@name='crashInRow(crashes)']/system-out)"),
+              std::string("\n      about to crash\n    "));
+    YXCOMPARE(xpath(path, "string(//testcase[@name='crashInRow(crashes)']/system-err)"),
+              std::string("\n      a warning before the crash\n    "));
+    YXCOMPARE(xpath(path, "string(//testcase[@name='crashInRow(fails)']/failure/@message)"),
+              std::string("'row != 0' returned FALSE. (the first row fails)"));
 }
 
 void TestCrash::cleanupTestCase()

@@ -241,8 +241,8 @@ void replaceAll(std::string &text, const std::string &from, const std::string &t
 //    <VERSION>, <YxBuild> and JUnit's YxBuild property <BUILD>;
 //  - JUnit's timestamp and hostname: <TIMESTAMP>, <HOSTNAME>;
 //  - line numbers of locations inside the library's own sources (src/),
-//    in every format's location syntax, which move whenever the library is
-//    edited: <LINE>; line numbers in the scenario programs are kept, they
+//    in every format's location syntax (JUnit's "at file:line" included),
+//    which move whenever the library is edited: <LINE>; line numbers in the scenario programs are kept, they
 //    are part of what is checked;
 //  - addresses (0x followed by at least 8 hexadecimal digits): 0x<ADDRESS>;
 //    the signal trace's bare ones (at least 8 digits, not starting with 0,
@@ -301,6 +301,7 @@ std::string normalise(std::string text)
         {std::regex(R"((at: [^\n]* \(src/[^:\n]*:)[0-9]+\))"), "$1<LINE>)"},
         {std::regex(R"((\|\[Loc: src/[^(|]*)\([0-9]+\)\|\])"), "$1(<LINE>)|]"},
         {std::regex(R"((file: src/[^\n]*\n *line: )[0-9]+)"), "$1<LINE>"},
+        {std::regex(R"((at src/[^:\n]*:)[0-9]+\]\]>)"), "$1<LINE>]]>"},
         {std::regex(R"(0x[0-9a-fA-F]{8,})"), "0x<ADDRESS>"},
         {std::regex(R"(([( ])[1-9a-f][0-9a-f]{7,}(\) ))"), "$1<ADDRESS>$2"},
         {std::regex(R"((\*\)|&\)@)[1-9a-f][0-9a-f]{7,})"), "$1<ADDRESS>"},
@@ -738,6 +739,10 @@ private YX_SLOTS:
                  + "/src/testlib/yxtestcase.cpp\n  line: 645\n",
              "  at: A::f() (src/testlib/yxtestcase.cpp:<LINE>)\n  file: src/testlib/yxtestcase.cpp\n"
              "  line: <LINE>\n"},
+            {"      <![CDATA[at " + sourceRoot + "/src/testlib/yxtestcase.cpp:641]]>\n"
+                 "      <![CDATA[rest\nat " + sourceRoot + "/tests/a.cpp:12]]>\n",
+             "      <![CDATA[at src/testlib/yxtestcase.cpp:<LINE>]]>\n"
+             "      <![CDATA[rest\nat tests/a.cpp:12]]>\n"},
             {"message='Failure! |[Loc: " + sourceRoot + "/src/testlib/yxtestcase.cpp(645)|]'",
              "message='Failure! |[Loc: src/testlib/yxtestcase.cpp(<LINE>)|]'"},
             {"<Incident type=\"fail\" file=\"" + xmlAttributeEscaped(sourceRoot + "/tests/a-b.cpp")

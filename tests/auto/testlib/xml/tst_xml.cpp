@@ -152,6 +152,12 @@ std::vector<std::string> linesMatching(const std::string &text, const std::regex
     return found;
 }
 
+bool endsWith(const std::string &text, const std::string &suffix)
+{
+    return text.size() >= suffix.size()
+        && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 std::string joined(const std::vector<std::string> &items)
 {
     std::string text;
@@ -323,12 +329,26 @@ private YX_SLOTS:
             logger.addIncident(YxAbstractTestLogger::Fail, "x ]]> y", "a-b.cpp", 12);
             logger.addMessage(YxAbstractTestLogger::Warning, YxString("careful"), nullptr, 0);
             // Escapes within the limit, but not with the markup around it:
-            // such an element is left out rather than cut.
+            // the element stays, its text cut visibly.
             const std::string huge(YxTestCharBuffer::MaxSize - 40, 'h');
             logger.addMessage(YxAbstractTestLogger::YxDebug, YxString(huge.c_str()), nullptr, 0);
             logger.addIncident(YxAbstractTestLogger::IncidentTypes(42), "", nullptr, 0);
         }
-        YXCOMPARE(YxByteArray(readFile(path).c_str()),
+        std::string report = readFile(path);
+        const std::string head = "  <Message type=\"yxdebug\" file=\"\" line=\"0\">\n"
+                                 "    <Description><![CDATA[";
+        const std::string tail = " bytes not shown]]></Description>\n  </Message>\n";
+        const size_t start = report.find(head);
+        const size_t end = report.find(tail, start);
+        YXVERIFY2(start != std::string::npos && end != std::string::npos, report.substr(0, 2000).c_str());
+        const std::string text = report.substr(start + head.size(), end - start - head.size());
+        const size_t marker = text.rfind("... ");
+        YXVERIFY(marker != std::string::npos);
+        YXCOMPARE(text.find_first_not_of('h'), marker);
+        YXCOMPARE(long(marker) + std::stol(text.substr(marker + 4)), long(YxTestCharBuffer::MaxSize - 40));
+        YXVERIFY(end + tail.size() - start < size_t(YxTestCharBuffer::MaxSize));
+        report.erase(start, end + tail.size() - start);
+        YXCOMPARE(YxByteArray(report.c_str()),
                   YxByteArray("    <Incident type=\"pass\" file=\"\" line=\"0\" />\n"
                               "    <Incident type=\"fail\" file=\"a&#x002D;b.cpp\" line=\"12\">\n"
                               "      <Description><![CDATA[x ]]]><![CDATA[]> y]]></Description>\n"
@@ -400,7 +420,7 @@ private YX_SLOTS:
         YXVERIFY2(tags.find("quote\" apos' amp& lt< gt> dash--") != std::string::npos, tags.c_str());
         YXVERIFY2(tags.find("ctl???") != std::string::npos, tags.c_str());
         YXCOMPARE(YxByteArray(xpath(xml, "string(//Incident[@file][contains(@file, 'odd')]/@file)").c_str()),
-                  YxByteArray(("odd-name \"&<'>" + fffd + ".cpp").c_str()));
+                  YxByteArray(("odd-name \"&<'>" + fffd + "\t.cpp").c_str()));
         // Rows without a description: the tag alone, for verdicts and messages.
         const std::string report = withoutTimes(readFile(xml));
         const std::string rowOne = "  <Message type=\"yxdebug\" file=\"\" line=\"0\">\n"
@@ -412,32 +432,51 @@ private YX_SLOTS:
                                    "    </Incident>\n";
         YXVERIFY2(report.find(rowOne) != std::string::npos, report.substr(0, 3000).c_str());
 
-        // The near-limit message is dropped whole, the beyond-limit one too;
-        // the message after them is there.
+        // Messages too long for their element are cut visibly; the message
+        // after them is there.
         YXCOMPARE(YxByteArray(xpath(xml, "count(//TestFunction[@name='messages']/Message)").c_str()),
-                  YxByteArray("4"));
-        YXCOMPARE(YxByteArray(xpath(xml, "string(//TestFunction[@name='messages']/Message[4]/Description)").c_str()),
+                  YxByteArray("6"));
+        for (const char *at : { "4", "5" }) {
+            const std::string text = xpath(xml, std::string("string(//TestFunction[@name='messages']/Message[")
+                                                        + at + "]/Description)");
+            YXVERIFY2(endsWith(text, " bytes not shown") && text.size() < size_t(YxTestCharBuffer::MaxSize),
+                      text.substr(text.size() > 100 ? text.size() - 100 : 0).c_str());
+        }
+        YXCOMPARE(YxByteArray(xpath(xml, "string(//TestFunction[@name='messages']/Message[6]/Description)").c_str()),
                   YxByteArray("after the long ones"));
+        // A verdict with a description beyond the limit keeps its element.
+        YXCOMPARE(YxByteArray(xpath(xml, "count(//TestFunction[@name='hugeDescription']/Incident[@type='fail'])").c_str()),
+                  YxByteArray("1"));
+        const std::string huge = xpath(xml, "string(//TestFunction[@name='hugeDescription']/Incident/Description)");
+        YXVERIFY2(huge.rfind("ddd", 0) == 0 && endsWith(huge, " bytes not shown"), huge.substr(0, 100).c_str());
         // JUnit: one test case per row, the multi-line failure split into
-        // message and text. Texts are written there without a template
-        // around them, so only the message beyond the limit is left out.
+        // message and text, with the location last.
         const std::string junit = workDir + "/hostile.junit.xml";
         YXCOMPARE(YxByteArray(xpath(junit, "count(//testcase[starts-with(@name, 'markup(')])").c_str()),
-                  YxByteArray("5"));
+                  YxByteArray("6"));
         YXCOMPARE(YxByteArray(xpath(junit, "count(//testcase[@name='rows(one)' or @name='rows(two)'])").c_str()),
                   YxByteArray("2"));
         YXCOMPARE(YxByteArray(xpath(junit, "string(//testcase[@name='rows(two)']/system-out)").c_str()),
                   YxByteArray("\n      in a row\n    "));
         YXCOMPARE(YxByteArray(xpath(junit, "string(//testcase[@name='multiLine']/failure/@message)").c_str()),
                   YxByteArray("first ]]> line"));
-        YXCOMPARE(YxByteArray(xpath(junit, "string(//testcase[@name='multiLine']/failure)").c_str()),
-                  YxByteArray(("\n      second ]]> line" + fffd + "\nthird\n    ").c_str()));
+        const std::string multiLine = xpath(junit, "string(//testcase[@name='multiLine']/failure)");
+        YXVERIFY2(multiLine.rfind("\n      second ]]> line" + fffd + "\nthird\nat ", 0) == 0
+                      && std::regex_search(multiLine, std::regex("/xml_hostile\\.cpp:[0-9]+\n    $")),
+                  multiLine.c_str());
         YXCOMPARE(YxByteArray(xpath(junit, "string(//testcase[@name='skipped']/skipped/@message)").c_str()),
                   YxByteArray(("skip ]]> & <x> \"" + fffd + "\"").c_str()));
         const std::string out = xpath(junit, "string(//testcase[@name='messages']/system-out)");
         YXVERIFY2(out.find("after the long ones") != std::string::npos, out.c_str());
         YXVERIFY(out.find(std::string(YxTestCharBuffer::MaxSize - 64, 'n')) != std::string::npos);
-        YXVERIFY2(out.find("bbbb") == std::string::npos, "a message beyond the limit reached the report");
+        YXVERIFY2(out.find("bbbb") != std::string::npos && out.find(" bytes not shown") != std::string::npos,
+                  "the message beyond the limit is not there, cut");
+        const std::string failure = xpath(junit, "string(//testcase[@name='hugeDescription']/failure/@message)");
+        YXVERIFY2(failure.rfind("ddd", 0) == 0 && endsWith(failure, " bytes not shown"), failure.substr(0, 100).c_str());
+
+        // Tabs and line breaks in attribute values come back as written.
+        YXCOMPARE(YxByteArray(xpath(junit, "count(//testcase[@name='markup(ws\t\r\n end)'])").c_str()),
+                  YxByteArray("1"));
     }
 
     // Plain text on standard output with an XML and a JUnit file beside it:

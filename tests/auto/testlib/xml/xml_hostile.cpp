@@ -6,6 +6,7 @@
 #include <yxtest.h>
 #include <yxlogging.h>
 #include <yxobject.h>
+#include <yxtestresult.h>
 
 #include <string>
 
@@ -32,6 +33,8 @@ private YX_SLOTS:
         YxTest::newRow("ctl\x01\x1f\x7f") << 0;
         YxTest::newRow("bad\xff\xfe utf8 \xc3( \xe2\x82 \xed\xa0\x80 \xef\xbf\xbf") << 0;
         YxTest::newRow(std::string(3000, ']').append(">").c_str()) << 0;
+        // Reader-normalised to spaces in an attribute unless escaped.
+        YxTest::newRow("ws\t\r\n end") << 0;
     }
 
     // Ordinary rows, for the elements that carry a tag but no description.
@@ -72,6 +75,14 @@ private YX_SLOTS:
         yxDebug("after the long ones");
     }
 
+    // Beyond the limit: the verdict stays, its text cut visibly. (The check
+    // macros cut their descriptions themselves; this one goes to the result
+    // state directly.)
+    void hugeDescription()
+    {
+        YxTestResult::addFailure(std::string(beyondLimit, 'd').c_str(), __FILE__, __LINE__);
+    }
+
     void longDescription()
     {
         const std::string text(100000, '<');
@@ -79,7 +90,7 @@ private YX_SLOTS:
     }
 
 // A source file whose name needs escaping in an attribute.
-#line 7 "odd-name \"&<'>\xff.cpp"
+#line 7 "odd-name \"&<'>\xff\t.cpp"
     void oddFileName() { YXFAIL("located in an odd file"); }
 };
 
