@@ -14,9 +14,10 @@
 //
 // It is the only header a test needs: it brings YxObject and the reflection
 // macros, YxString, YxByteArray and YxList, the meta types of data tables,
-// the message functions (yxWarning() ...) and the event loop wait. What it
-// only declares (YxRegularExpression, yxfloat16) says at its declaration
-// which header to include. The YxCore headers it reads pull in almost
+// the message functions (yxWarning() ...), the event loop wait, the item
+// model tester and the key mapping. What it only declares
+// (YxRegularExpression, yxfloat16) says at its declaration which header to
+// include. The YxCore headers it reads pull in almost
 // nothing of the standard library, so a test file stays cheap to compile.
 //
 // Every check evaluates its expressions once, decides inline and calls into
@@ -33,6 +34,8 @@
 #include "yxtestdatafiles.h"
 #include "yxbenchmarkmetric.h"
 #include "yxtesteventloop.h"
+#include "yxasciikey.h"
+#include "yxabstractitemmodeltester.h"
 
 #include <yxlogging.h>
 #include <yxmetatype.h>

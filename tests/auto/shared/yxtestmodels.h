@@ -394,9 +394,11 @@ public:
             return YxVariant();
         return YxVariant(YxString("item") + YxString::number(index.row()));
     }
+    // Nothing more while a batch is being inserted: whoever watches the
+    // insertion may ask.
     bool canFetchMore(const YxModelIndex &parent) const override
     {
-        return !parent.isValid() && m_fetched < m_total;
+        return !parent.isValid() && m_fetched < m_total && !m_inserting;
     }
     void fetchMore(const YxModelIndex &parent) override
     {
@@ -404,9 +406,11 @@ public:
         if (!canFetchMore(parent))
             return;
         const int count = m_total - m_fetched < m_batch ? m_total - m_fetched : m_batch;
+        m_inserting = true;
         beginInsertRows(YxModelIndex(), m_fetched, m_fetched + count - 1);
         m_fetched += count;
         endInsertRows();
+        m_inserting = false;
     }
     bool removeRows(int row, int count, const YxModelIndex &parent = YxModelIndex()) override
     {
@@ -429,6 +433,7 @@ private:
     int m_total;
     int m_batch;
     int m_fetched = 0;
+    bool m_inserting = false;
 };
 
 // Writes down every change signal of a model as "name(arguments)", parents
