@@ -41,26 +41,20 @@ std::vector<char *> argvOf(const std::vector<std::string> &argv)
 }
 
 // In the child, between fork and exec: async-signal-safe calls only.
-[[noreturn]] void execChild(char *const *argv, int reportFd, int outFd, int errFd)
+// targets[i] becomes a copy of sources[i] (standard output and error, the
+// report channels 3 and 4).
+[[noreturn]] void execChild(char *const *argv, const int *sources, const int *targets, int count)
 {
     signal(SIGPIPE, SIG_DFL);
     const int devNull = open("/dev/null", O_RDONLY);
     if (devNull >= 0)
         dup2(devNull, 0);
-    // Descriptor 3 may be one of the sources: move them out of the way.
-    if (reportFd >= 0) {
-        const int report = fcntl(reportFd, F_DUPFD_CLOEXEC, 10);
-        const int out = fcntl(outFd, F_DUPFD_CLOEXEC, 10);
-        const int err = fcntl(errFd, F_DUPFD_CLOEXEC, 10);
-        dup2(report, 3);
-        dup2(out, 1);
-        dup2(err, 2);
-    } else {
-        const int out = fcntl(outFd, F_DUPFD_CLOEXEC, 10);
-        const int err = fcntl(errFd, F_DUPFD_CLOEXEC, 10);
-        dup2(out, 1);
-        dup2(err, 2);
-    }
+    // A source may sit on another's target: move them all out of the way.
+    int moved[4];
+    for (int i = 0; i < count; ++i)
+        moved[i] = fcntl(sources[i], F_DUPFD_CLOEXEC, 10);
+    for (int i = 0; i < count; ++i)
+        dup2(moved[i], targets[i]);
     execvp(argv[0], argv);
     const char message[] = "yxtestrunner: cannot start the test program: ";
     (void)!write(2, message, sizeof message - 1);
@@ -126,8 +120,11 @@ Captured runToEnd(const std::vector<std::string> &argv)
     }
     std::vector<char *> args = argvOf(argv);
     const pid_t pid = fork();
-    if (pid == 0)
-        execChild(args.data(), -1, out[1], err[1]);
+    if (pid == 0) {
+        const int sources[] = { out[1], err[1] };
+        const int targets[] = { 1, 2 };
+        execChild(args.data(), sources, targets, 2);
+    }
     close(out[1]);
     close(err[1]);
     if (pid < 0) {
@@ -155,33 +152,43 @@ Captured runToEnd(const std::vector<std::string> &argv)
 
 Worker::Worker(const std::vector<std::string> &argv)
 {
-    int report[2], output[2];
+    int report[2], benchmarks[2], output[2];
     if (!makePipe(report)) {
         startError = strerror(errno);
         return;
     }
-    if (!makePipe(output)) {
+    if (!makePipe(benchmarks)) {
         startError = strerror(errno);
         close(report[0]);
         close(report[1]);
         return;
     }
+    if (!makePipe(output)) {
+        startError = strerror(errno);
+        for (int fd : { report[0], report[1], benchmarks[0], benchmarks[1] })
+            close(fd);
+        return;
+    }
     std::vector<char *> args = argvOf(argv);
     pid = fork();
-    if (pid == 0)
-        execChild(args.data(), report[1], output[1], output[1]);
-    close(report[1]);
-    close(output[1]);
+    if (pid == 0) {
+        const int sources[] = { output[1], output[1], report[1], benchmarks[1] };
+        const int targets[] = { 1, 2, 3, 4 };
+        execChild(args.data(), sources, targets, 4);
+    }
+    for (int fd : { report[1], benchmarks[1], output[1] })
+        close(fd);
     if (pid < 0) {
         startError = strerror(errno);
-        close(report[0]);
-        close(output[0]);
+        for (int fd : { report[0], benchmarks[0], output[0] })
+            close(fd);
         return;
     }
     reportFd = report[0];
+    benchmarkFd = benchmarks[0];
     outputFd = output[0];
-    fcntl(reportFd, F_SETFL, O_NONBLOCK);
-    fcntl(outputFd, F_SETFL, O_NONBLOCK);
+    for (int fd : { reportFd, benchmarkFd, outputFd })
+        fcntl(fd, F_SETFL, O_NONBLOCK);
     activitySince = monotonicNs();
 }
 
@@ -193,6 +200,7 @@ Worker::~Worker()
         }
     }
     closeFd(reportFd);
+    closeFd(benchmarkFd);
     closeFd(outputFd);
 }
 
@@ -208,6 +216,7 @@ void Worker::readAvailable()
     report.feed(data.data(), data.size(), now);
     follow(now);
     readInto(outputFd, output);
+    readInto(benchmarkFd, benchmarkLines);
 }
 
 void Worker::follow(int64_t nowNs)
@@ -237,8 +246,23 @@ bool Worker::reap()
     // is there and stop listening.
     readAvailable();
     closeFd(reportFd);
+    closeFd(benchmarkFd);
     closeFd(outputFd);
     return true;
+}
+
+void Worker::stop()
+{
+    if (pid <= 0 || hasEnded)
+        return;
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &exitStatus, 0) < 0 && errno == EINTR) {
+    }
+    hasEnded = true;
+    readAvailable();
+    closeFd(reportFd);
+    closeFd(benchmarkFd);
+    closeFd(outputFd);
 }
 
 bool Worker::timedOut() const

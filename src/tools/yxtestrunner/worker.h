@@ -1,6 +1,7 @@
 // worker.h - one worker process: a test program running a batch of work
-// items, reporting in light XML through a pipe of its own, its standard
-// output and error collected through another.
+// items, reporting in light XML through a pipe of its own (descriptor 3),
+// its benchmark results also as CSV (descriptor 4, for their full
+// precision), its standard output and error collected through a third.
 #ifndef WORKER_H
 #define WORKER_H
 
@@ -32,7 +33,7 @@ std::string describeStatus(int status);
 class Worker
 {
 public:
-    // argv: the whole command line; the report is written to descriptor 3.
+    // argv: the whole command line, naming descriptors 3 and 4 for -o.
     explicit Worker(const std::vector<std::string> &argv);
     ~Worker();
     Worker(const Worker &) = delete;
@@ -43,6 +44,7 @@ public:
 
     // Descriptors to poll (-1 once closed).
     int reportFd = -1;
+    int benchmarkFd = -1;
     int outputFd = -1;
 
     // Reads whatever is available; false when there was nothing left.
@@ -50,6 +52,8 @@ public:
     // Reaps the process when it has ended; true once it has.
     bool reap();
     bool ended() const { return hasEnded; }
+    // Kills the process and reaps it, keeping what it reported.
+    void stop();
     int status() const { return exitStatus; }
 
     // Ends the process for running too long: TERM first, so that its crash
@@ -67,6 +71,7 @@ public:
 
     LightXmlReader report;
     std::string output;                  // standard output and error together
+    std::string benchmarkLines;          // the CSV report
     std::vector<size_t> blockOutputStart; // offset into output per block
 
     std::vector<int> batch; // the work items given on the command line

@@ -34,6 +34,15 @@ using namespace Runner;
 
 namespace {
 
+// Set by SIGINT, SIGTERM or SIGHUP: the run stops, and what finished is
+// still reported.
+volatile sig_atomic_t interruptedBy = 0;
+
+void interrupt(int sig)
+{
+    interruptedBy = sig;
+}
+
 const char usage[] =
         "Usage: yxtestrunner [options] <test program> [-- program options]\n"
         "Runs the program's test functions in parallel worker processes and writes one\n"
@@ -375,7 +384,7 @@ private:
     void enqueueRound();
     bool scheduleReruns();
     void startWorker();
-    void finish(Worker &worker);
+    void finish(Worker &worker, bool interrupted = false);
     void recordTestCaseBlock(Block &target, bool &have, const Block &block);
     void progress(bool final);
 
@@ -434,6 +443,8 @@ void Scheduler::startWorker()
     argv.insert(argv.end(), settings.programArgs.begin(), settings.programArgs.end());
     argv.push_back("-o");
     argv.push_back("/dev/fd/3,lightxml");
+    argv.push_back("-o");
+    argv.push_back("/dev/fd/4,csv");
     // Batches shrink as the queue does: large ones save process starts at
     // first, small ones keep every worker busy to the end.
     const size_t jobs = size_t(settings.jobs);
@@ -462,8 +473,43 @@ void Scheduler::recordTestCaseBlock(Block &target, bool &have, const Block &bloc
     }
 }
 
-void Scheduler::finish(Worker &worker)
+// The light-XML report rounds a benchmark's value to six digits; the CSV
+// report, written alongside, has thirteen. Its lines come in the same order
+// and end in "metric",per-iteration,total,iterations.
+void takeBenchmarkValues(std::vector<Block> &blocks, const std::string &csv)
 {
+    const std::vector<std::string> lines = splitLines(csv);
+    size_t next = 0;
+    for (Block &block : blocks) {
+        for (Event &event : block.events) {
+            if (event.kind != Event::Benchmark || next >= lines.size())
+                continue;
+            const std::string &line = lines[next++];
+            const size_t third = line.rfind(',');
+            const size_t second = third == std::string::npos ? third : line.rfind(',', third - 1);
+            const size_t first = second == std::string::npos || second == 0
+                    ? std::string::npos : line.rfind(',', second - 1);
+            if (first == std::string::npos || first < 2)
+                continue;
+            const size_t open = line.rfind('"', first - 2);
+            if (open == std::string::npos
+                || line.compare(open + 1, first - 2 - open, event.description) != 0
+                || atoi(line.c_str() + third + 1) != event.iterations) {
+                continue;
+            }
+            event.value = strtod(line.c_str() + second + 1, nullptr);
+        }
+    }
+}
+
+void Scheduler::finish(Worker &worker, bool interrupted)
+{
+    takeBenchmarkValues(worker.report.blocks, worker.benchmarkLines);
+    if (interrupted) {
+        // Only what the worker finished before we stopped it is a result.
+        while (!worker.report.blocks.empty() && !worker.report.blocks.back().closed)
+            worker.report.blocks.pop_back();
+    }
     std::vector<Block> &blocks = worker.report.blocks;
     const bool ranToEnd = WIFEXITED(worker.status()) && !worker.timedOut()
             && worker.report.finished && worker.report.error.empty();
@@ -486,7 +532,7 @@ void Scheduler::finish(Worker &worker)
             && (blocks[size_t(initIndex)].failed() || blocks[size_t(initIndex)].skipped());
 
     size_t outputKept = worker.output.size();
-    if (!normal && !(initStopped && ranToEnd)) {
+    if (!normal && !(initStopped && ranToEnd) && !interrupted) {
         std::string reason;
         if (worker.timedOut()) {
             char seconds[32];
@@ -560,7 +606,7 @@ void Scheduler::finish(Worker &worker)
     // The rest of the batch: to a new worker, or, when initTestCase kept it
     // from running, nowhere (as in a single run).
     const bool initCrashed = initIndex >= 0 && blocks[size_t(initIndex)].crashed;
-    for (size_t k = worker.batch.size(); k > next; --k) {
+    for (size_t k = worker.batch.size(); k > next && !interrupted; --k) {
         const int item = worker.batch[k - 1];
         if (initStopped || initCrashed) {
             items[size_t(item)].notRun = true;
@@ -590,6 +636,15 @@ void Scheduler::run()
     enqueueRound();
 
     for (;;) {
+        if (interruptedBy) {
+            // The workers were interrupted too: their deaths are no results.
+            for (std::unique_ptr<Worker> &worker : workers) {
+                worker->stop();
+                finish(*worker, true);
+            }
+            workers.clear();
+            break;
+        }
         while (!queue.empty() && workers.size() < size_t(settings.jobs))
             startWorker();
         if (workers.empty()) {
@@ -600,12 +655,14 @@ void Scheduler::run()
         std::vector<pollfd> fds;
         bool waitingForExit = false;
         for (const std::unique_ptr<Worker> &w : workers) {
-            if (w->reportFd >= 0)
-                fds.push_back(pollfd{ w->reportFd, POLLIN, 0 });
-            if (w->outputFd >= 0)
-                fds.push_back(pollfd{ w->outputFd, POLLIN, 0 });
-            if (w->reportFd < 0 && w->outputFd < 0)
-                waitingForExit = true;
+            bool listening = false;
+            for (int fd : { w->reportFd, w->benchmarkFd, w->outputFd }) {
+                if (fd >= 0) {
+                    fds.push_back(pollfd{ fd, POLLIN, 0 });
+                    listening = true;
+                }
+            }
+            waitingForExit = waitingForExit || !listening;
         }
         const int timeoutMs = waitingForExit ? 2 : 100;
         if (poll(fds.data(), nfds_t(fds.size()), timeoutMs) < 0 && errno != EINTR)
@@ -711,6 +768,11 @@ int exitCode(const Settings &settings, const std::vector<Item> &items, const Sch
 int main(int argc, char **argv)
 {
     signal(SIGPIPE, SIG_IGN);
+    struct sigaction action = {};
+    action.sa_handler = interrupt;
+    sigemptyset(&action.sa_mask);
+    for (int sig : { SIGINT, SIGTERM, SIGHUP })
+        sigaction(sig, &action, nullptr);
     Settings settings = parseArguments(argc, argv);
     const int64_t start = monotonicNs();
     if (settings.shuffle) {
@@ -724,5 +786,9 @@ int main(int argc, char **argv)
     scheduler.run();
     writeMergedReport(settings.outputs,
                       mergedRun(settings, listing, scheduler, monotonicNs() - start));
+    if (interruptedBy) {
+        signal(interruptedBy, SIG_DFL);
+        raise(interruptedBy);
+    }
     return exitCode(settings, listing.items, scheduler);
 }

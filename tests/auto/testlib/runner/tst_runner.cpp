@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -291,6 +292,15 @@ private YX_SLOTS:
         YXCOMPARE(together.exitCode == 0, alone.exitCode == 0);
     }
 
+    // The light-XML report rounds benchmark values to six digits; the merged
+    // report has them in full.
+    void benchmarkValuesKeepTheirDigits()
+    {
+        const YxTestChildResult r = run(runner, { selftests + "/benchmarks/benchmarks" });
+        YXVERIFY2(r.problem.empty(), r.problem.c_str());
+        YXVERIFY2(contains(r.out, "(total: 1,234,567, iterations: 1)\n"), r.out.c_str());
+    }
+
     void rerunFailedMarksFlaky()
     {
         const std::string state = scratch + "/flaky.state";
@@ -369,6 +379,28 @@ private YX_SLOTS:
         const YxTestChildResult chosen = run(runner, { "--shuffle", program });
         static const std::regex seed(R"(shuffle seed ([0-9]+) \(--shuffle=\1 repeats this order\))");
         YXVERIFY2(std::regex_search(chosen.err, seed), chosen.err.c_str());
+    }
+
+    // An interrupted run reports what finished and ends by the signal; the
+    // workers it leaves behind do not count as crashes.
+    void interruptedRunStillReports()
+    {
+        YxTestChildOptions options;
+        options.unsetPrefixes = { "YXTEST_" };
+        options.env = { "YXTEST_DISABLE_STACK_DUMP=1" };
+        const std::string report = scratch + "/interrupted.txt";
+        YxTestChildProcess child(runner, { "-j", "1", "-o", report + ",txt", CRASHES }, options);
+        YXVERIFY2(child.problem.empty(), child.problem.c_str());
+        // Without --timeout the run waits in hangs() for ever; what comes
+        // before it takes a few milliseconds.
+        sleep(2);
+        kill(child.pid, SIGTERM);
+        YXVERIFY(child.finish(30000));
+        YXCOMPARE(child.signal, SIGTERM);
+        const std::string text = readFile(report);
+        YXVERIFY2(contains(text, "PASS   : Crashes::rows(two)\n"), text.c_str());
+        YXVERIFY2(contains(text, "\nTotals: "), text.c_str());
+        YXVERIFY2(!contains(text, "Crashes::hangs()"), text.c_str());
     }
 
     void commandLineErrors_data()
