@@ -90,6 +90,153 @@ std::string pointerToMemberType(const ClassDef &c, const Method &m)
     return s;
 }
 
+// The statement that calls a method and stores its result in _a[0] when
+// the caller asked for it. callee is the call without its arguments.
+void writeCallStatement(std::ostream &out, const Method &m, int parameterCount, const std::string &callee,
+                        const char *indent)
+{
+    const std::string call = callee + "(" + callArgs(m, parameterCount) + ")";
+    if (m.normalizedReturnType == "void") {
+        out << indent << call << ";\n";
+        return;
+    }
+    out << indent << "if (_a[0])\n"
+        << indent << "    *static_cast<YxTraits::RemoveCvT<" << stripRef(m.returnType) << "> *>(_a[0]) = " << call
+        << ";\n"
+        << indent << "else\n"
+        << indent << "    static_cast<void>(" << call << ");\n";
+}
+
+// Dispatch by tables, so that compile time and memory grow with the number
+// of methods as little as the methods' own declarations do. Member
+// functions of one type share one invoker and one finder, which index an
+// array of member pointers: a class whose test functions are all
+// "void f()" gets two small functions and arrays, whatever their number.
+// Static methods and the clones that leave out defaulted parameters get an
+// invoker each (a member pointer cannot supply default arguments).
+void writeDispatch(std::ostream &out, const ClassDef &c, const std::vector<Entry> &entries)
+{
+    const std::string &Q = c.nestedName;
+    struct Group
+    {
+        std::string type;       // pointer-to-member type; empty for an invoker of one entry
+        std::vector<size_t> entries;
+    };
+    std::vector<Group> groups;
+    std::map<std::string, size_t> groupOfType;
+    std::vector<std::pair<size_t, size_t>> where(entries.size()); // entry -> group, member
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry &e = entries[i];
+        size_t g;
+        if (e.cloned || e.method->isStatic) {
+            g = groups.size();
+            groups.push_back({std::string(), {}});
+        } else {
+            const std::string type = pointerToMemberType(c, *e.method);
+            auto it = groupOfType.find(type);
+            if (it == groupOfType.end()) {
+                it = groupOfType.emplace(type, groups.size()).first;
+                groups.push_back({type, {}});
+            }
+            g = it->second;
+        }
+        where[i] = {g, groups[g].entries.size()};
+        groups[g].entries.push_back(i);
+    }
+    size_t memberGroups = 0;
+    for (const Group &g : groups)
+        memberGroups += !g.type.empty();
+
+    if (!entries.empty()) {
+        out << "struct " << Q << "::yx_meta_data::dispatch\n{\n";
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const Group &group = groups[g];
+            const Entry &first = entries[group.entries.front()];
+            const Method &m = *first.method;
+            const bool usesArgs = m.normalizedReturnType != "void" || first.parameterCount > 0;
+            if (!group.type.empty()) {
+                out << "    using type_" << g << " = " << group.type << ";\n"
+                    << "    static constexpr type_" << g << " members_" << g << "[] = {";
+                for (size_t k = 0; k < group.entries.size(); ++k)
+                    out << (k ? ", " : "") << "&" << Q << "::" << entries[group.entries[k]].method->name;
+                out << "};\n"
+                    << "    static constexpr int entries_" << g << "[] = {";
+                for (size_t k = 0; k < group.entries.size(); ++k)
+                    out << (k ? ", " : "") << group.entries[k];
+                out << "};\n";
+            }
+            out << "    static void call_" << g << "(YxObject *_o, int _k, void **_a)\n    {\n";
+            if (group.type.empty())
+                out << "        YX_UNUSED(_k);\n";
+            if (!usesArgs)
+                out << "        YX_UNUSED(_a);\n";
+            if (m.isStatic) {
+                out << "        YX_UNUSED(_o);\n";
+                writeCallStatement(out, m, first.parameterCount, Q + "::" + m.name, "        ");
+            } else {
+                out << "        " << Q << " *_t = static_cast<" << Q << " *>(_o);\n";
+                const std::string object = m.refQualifier == "&&" ? "YxTraits::move(*_t)" : "(*_t)";
+                const std::string callee = group.type.empty()
+                                               ? object + "." + m.name
+                                               : "(" + object + ".*members_" + std::to_string(g) + "[_k])";
+                writeCallStatement(out, m, first.parameterCount, callee, "        ");
+            }
+            out << "    }\n";
+            if (group.type.empty())
+                continue;
+            // Which entry a member pointer names, or -1. Pointers of other
+            // types are compared as this one, as before: every member
+            // function pointer has the same size.
+            out << "    static int find_" << g << "(void *_f)\n    {\n"
+                << "        const type_" << g << " _p = *static_cast<type_" << g << " *>(_f);\n"
+                << "        for (int _k = 0; _k < " << group.entries.size() << "; ++_k) {\n"
+                << "            if (_p == members_" << g << "[_k])\n"
+                << "                return entries_" << g << "[_k];\n"
+                << "        }\n"
+                << "        return -1;\n"
+                << "    }\n";
+        }
+        out << "    struct Entry\n    {\n        void (*call)(YxObject *, int, void **);\n        int member;\n    };\n"
+            << "    static constexpr Entry calls[] = {\n";
+        for (size_t i = 0; i < entries.size(); ++i)
+            out << "        {&call_" << where[i].first << ", " << where[i].second << "},\n";
+        out << "    };\n";
+        if (memberGroups) {
+            out << "    static constexpr int (*finders[])(void *) = {";
+            bool firstFinder = true;
+            for (size_t g = 0; g < groups.size(); ++g) {
+                if (groups[g].type.empty())
+                    continue;
+                out << (firstFinder ? "" : ", ") << "&find_" << g;
+                firstFinder = false;
+            }
+            out << "};\n";
+        }
+        out << "};\n\n";
+    }
+
+    out << "void " << Q << "::yx_static_metacall(YxObject *_o, int _c, int _id, void **_a)\n{\n";
+    if (entries.empty()) {
+        out << "    YX_UNUSED(_o);\n    YX_UNUSED(_c);\n    YX_UNUSED(_id);\n    YX_UNUSED(_a);\n}\n";
+        return;
+    }
+    const std::string d = Q + "::yx_meta_data::dispatch";
+    out << "    if (_c == YxMetaObject::InvokeMetaMethod) {\n"
+        << "        if (_id >= 0 && _id < " << entries.size() << ")\n"
+        << "            " << d << "::calls[_id].call(_o, " << d << "::calls[_id].member, _a);\n";
+    if (memberGroups) {
+        // The lowest index wins, as a search in declaration order would.
+        out << "    } else if (_c == YxMetaObject::IndexOfMethod) {\n"
+            << "        int *_result = static_cast<int *>(_a[0]);\n"
+            << "        for (int (*_find)(void *) : " << d << "::finders) {\n"
+            << "            const int _i = _find(_a[1]);\n"
+            << "            if (_i >= 0 && (*_result < 0 || _i < *_result))\n"
+            << "                *_result = _i;\n"
+            << "        }\n";
+    }
+    out << "    }\n}\n";
+}
+
 void writeClass(std::ostream &out, const ClassDef &c)
 {
     const std::string &Q = c.nestedName;
@@ -114,6 +261,8 @@ void writeClass(std::ostream &out, const ClassDef &c)
     // Tables. A nested class of the reflected class, so it may name private
     // types and enumerators.
     out << "struct " << Q << "::yx_meta_data\n{\n";
+    if (!entries.empty())
+        out << "    struct dispatch;\n";
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry &e = entries[i];
         if (e.parameterCount == 0)
@@ -187,58 +336,7 @@ void writeClass(std::ostream &out, const ClassDef &c)
     if (c.isObject)
         out << "const YxMetaObject *" << Q << "::metaObject() const\n{\n    return &staticMetaObject;\n}\n\n";
 
-    // Dispatch.
-    out << "void " << Q << "::yx_static_metacall(YxObject *_o, int _c, int _id, void **_a)\n{\n";
-    // Member pointers of signals (for connect) and of the other methods (so
-    // a connection to a member-pointer slot knows the slot's index).
-    bool anyMember = false;
-    for (const Method &m : c.methods)
-        anyMember = anyMember || !m.isStatic;
-    out << "    YX_UNUSED(_o);\n    YX_UNUSED(_c);\n    YX_UNUSED(_id);\n    YX_UNUSED(_a);\n";
-    if (!entries.empty()) {
-        out << "    if (_c == YxMetaObject::InvokeMetaMethod) {\n";
-        out << "        " << Q << " *_t = static_cast<" << Q << " *>(_o);\n";
-        out << "        YX_UNUSED(_t);\n";
-        out << "        switch (_id) {\n";
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const Entry &e = entries[i];
-            const Method &m = *e.method;
-            const std::string target =
-                m.isStatic ? Q + "::" : (m.refQualifier == "&&" ? "YxTraits::move(*_t)." : "_t->");
-            const std::string call = target + m.name + "(" + callArgs(m, e.parameterCount) + ")";
-            out << "        case " << i << ":\n";
-            if (m.normalizedReturnType == "void") {
-                out << "            " << call << ";\n";
-            } else {
-                out << "            if (_a[0])\n"
-                    << "                *static_cast<YxTraits::RemoveCvT<" << stripRef(m.returnType)
-                    << "> *>(_a[0]) = " << call << ";\n"
-                    << "            else\n"
-                    << "                static_cast<void>(" << call << ");\n";
-            }
-            out << "            break;\n";
-        }
-        out << "        default:\n            break;\n        }\n";
-        out << "    } else if (_c == YxMetaObject::IndexOfMethod) {\n";
-        if (anyMember) {
-            out << "        int *_result = static_cast<int *>(_a[0]);\n";
-            for (size_t i = 0; i < entries.size(); ++i) {
-                const Entry &e = entries[i];
-                if (e.cloned || e.method->isStatic)
-                    continue;
-                out << "        {\n"
-                    << "            using _f = " << pointerToMemberType(c, *e.method) << ";\n"
-                    << "            if (*reinterpret_cast<_f *>(_a[1]) == static_cast<_f>(&" << Q
-                    << "::" << e.method->name << ")) {\n"
-                    << "                *_result = " << i << ";\n"
-                    << "                return;\n"
-                    << "            }\n"
-                    << "        }\n";
-            }
-        }
-        out << "    }\n";
-    }
-    out << "}\n";
+    writeDispatch(out, c, entries);
 
     // Signal bodies.
     for (size_t i = 0; i < entries.size(); ++i) {
