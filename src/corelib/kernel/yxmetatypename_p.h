@@ -17,9 +17,11 @@
 
 namespace YxMetaTypeName {
 
+// Bytes of UTF-8 sequences belong to words: identifiers may hold them.
 inline bool isWordChar(char c)
 {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+    const unsigned char u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || c == '_' || c == '$' || u >= 0x80;
 }
 
 inline std::vector<std::string> splitTokens(const char *text, size_t len)

@@ -6,6 +6,9 @@
 // meta-object code to <output>. With --include the output starts with
 // #include "<header>" and can be compiled on its own; without it, it is
 // meant to be included at the end of the source that declares the classes.
+// A source (no --include) that declares such a class must include the
+// output: without it the build would end in undefined meta-objects at link
+// time, so the generator reports the missing line instead.
 // Errors are reported as "file:line: error: message" and give exit code 1;
 // no output is written then.
 #include "lexer.h"
@@ -49,6 +52,24 @@ bool writeFileIfChanged(const std::string &path, const std::string &content)
     return bool(out.flush());
 }
 
+std::string fileName(const std::string &path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the source includes the file written to output, by its name
+// with or without a directory before it.
+bool includesOutput(const yxmeta::ParsedSource &parsed, const std::string &output)
+{
+    const std::string name = fileName(output);
+    for (const yxmeta::IncludeDirective &inc : parsed.includes) {
+        if (fileName(inc.path) == name)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -75,14 +96,24 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: error: cannot read the file\n", input.c_str());
         return 1;
     }
-    std::vector<yxmeta::ClassDef> classes;
+    yxmeta::ParsedSource parsed;
     try {
-        classes = yxmeta::parseSource(source);
+        parsed = yxmeta::parseSource(source);
     } catch (const yxmeta::LexError &e) {
         std::fprintf(stderr, "%s:%d: error: %s\n", input.c_str(), e.line, e.message.c_str());
         return 1;
     } catch (const yxmeta::ParseError &e) {
         std::fprintf(stderr, "%s:%d: error: %s\n", input.c_str(), e.line, e.message.c_str());
+        return 1;
+    }
+    const std::vector<yxmeta::ClassDef> &classes = parsed.classes;
+    if (include.empty() && !classes.empty() && !includesOutput(parsed, output)) {
+        const std::string name = fileName(output);
+        std::fprintf(stderr,
+                     "%s:%d: error: %s declares class %s with %s but ends without #include \"%s\", "
+                     "which brings its meta-object code\n",
+                     input.c_str(), parsed.lastLine, fileName(input).c_str(), classes.front().qualifiedName.c_str(),
+                     classes.front().isObject ? "YX_OBJECT" : "YX_GADGET", name.c_str());
         return 1;
     }
     const std::string code = yxmeta::writeMetaCode(classes, input, include);

@@ -53,6 +53,7 @@ struct ClassDef
     std::vector<Method> methods;
     std::vector<Enum> enums;               // every enum declared in the class
     std::vector<std::pair<std::string, int>> reflectedEnums; // YX_ENUM names and lines
+    std::string firstMarker;   // the first YX_SLOTS, YX_SIGNALS or YX_INVOKABLE in the body
     int line = 0;
 };
 

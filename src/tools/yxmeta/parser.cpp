@@ -60,7 +60,23 @@ public:
     std::vector<ClassDef> run()
     {
         parseScope({}, false);
+        // A marker the class parser never met sits where no class can be
+        // reflected (a class in a function body, say); without this the
+        // user would meet it as an undefined meta-object at link time.
+        for (size_t i = 0; i < t.size(); ++i) {
+            if ((t[i].is("YX_OBJECT") || t[i].is("YX_GADGET")) && !readMarkers.count(i))
+                fail(t[i].text + " outside a class that can be reflected (classes in function bodies cannot be)",
+                     t[i].line);
+        }
         return classes;
+    }
+
+    // The first reflection marker of a class, for the error when the class
+    // has no YX_OBJECT.
+    static void noteMarker(ClassDef &cls, const Token &tok)
+    {
+        if (cls.firstMarker.empty())
+            cls.firstMarker = tok.text;
     }
 
 private:
@@ -72,26 +88,40 @@ private:
         throw ParseError{line >= 0 ? line : cur().line, msg};
     }
 
-    // Skips a bracketed group starting at the current opening token.
+    // Skips a bracketed group starting at the current opening token. Every
+    // bracket inside must close with its own kind: a stray closer means the
+    // innermost open group was never closed, and that is reported where it
+    // opened.
     void skipGroup()
     {
-        const std::string open = cur().text;
-        const std::string close = open == "(" ? ")" : open == "[" ? "]" : "}";
-        const int line = cur().line;
-        int depth = 0;
+        struct Open
+        {
+            char opener;
+            int line;
+        };
+        std::vector<Open> open;
+        const auto closerOf = [](char c) { return c == '(' ? ')' : c == '[' ? ']' : '}'; };
         while (!atEnd()) {
             const Token &tok = cur();
-            if (tok.kind == TokenKind::Punct) {
-                if (tok.text == "(" || tok.text == "[" || tok.text == "{")
-                    ++depth;
-                else if (tok.text == ")" || tok.text == "]" || tok.text == "}")
-                    --depth;
+            if (tok.kind == TokenKind::Punct && tok.text.size() == 1) {
+                const char c = tok.text[0];
+                if (c == '(' || c == '[' || c == '{') {
+                    open.push_back({c, tok.line});
+                } else if (c == ')' || c == ']' || c == '}') {
+                    if (open.empty() || closerOf(open.back().opener) != c)
+                        break;
+                    open.pop_back();
+                }
             }
             ++p;
-            if (depth == 0)
+            if (open.empty())
                 return;
         }
-        fail("unbalanced '" + open + "' (missing '" + close + "')", line);
+        if (open.empty())
+            fail("unexpected end of file");
+        const Open &unclosed = open.back();
+        fail(std::string("unbalanced '") + unclosed.opener + "' (missing '" + closerOf(unclosed.opener) + "')",
+             unclosed.line);
     }
 
     // Skips "<...>" of a template parameter or argument list.
@@ -387,6 +417,10 @@ private:
         skipDeclaration();
         if (cls.isObject || cls.isGadget)
             finishClass(cls);
+        else if (!cls.firstMarker.empty())
+            fail("class " + cls.name + " has " + cls.firstMarker + " but no YX_OBJECT (write YX_OBJECT first in "
+                     "its body)",
+                 cls.line);
     }
 
     void parseBases(ClassDef &cls, bool isClassKw)
@@ -445,6 +479,7 @@ private:
                 ++p;
                 kind = MethodKind::Method;
                 if (cur().is("YX_SLOTS")) {
+                    noteMarker(cls, cur());
                     kind = MethodKind::Slot;
                     ++p;
                 }
@@ -456,6 +491,7 @@ private:
             if (tok.is("YX_SLOTS"))
                 fail("YX_SLOTS needs an access specifier (public, protected or private YX_SLOTS:)");
             if (tok.is("YX_SIGNALS")) {
+                noteMarker(cls, tok);
                 ++p;
                 if (!cur().is(":"))
                     fail("expected ':' after YX_SIGNALS");
@@ -468,6 +504,7 @@ private:
                 if (cls.isObject || cls.isGadget)
                     fail("YX_OBJECT or YX_GADGET given twice in class " + cls.name);
                 (tok.is("YX_OBJECT") ? cls.isObject : cls.isGadget) = true;
+                readMarkers.insert(p);
                 ++p;
                 if (cur().is(";"))
                     ++p;
@@ -633,9 +670,10 @@ private:
                     const Token &prev = at(p - 1);
                     const bool named = p > start && prev.isIdent() && !prev.is("decltype")
                                        && !prev.is("noexcept") && !prev.is("throw") && !prev.is("alignas")
-                                       && !prev.is("__attribute__")
+                                       && !prev.is("__attribute__") && !prev.is("__declspec")
                                        && !(isAllCapsMacro(prev.text) && p - 1 == start
-                                            && !cls.name.empty() && prev.text != cls.name);
+                                            && !cls.name.empty() && prev.text != cls.name)
+                                       && !isMacroGroup(p);
                     if (named) {
                         paramOpen = p;
                         skipGroup();
@@ -708,6 +746,7 @@ private:
         for (; i < limit; ++i) {
             const Token &tok = t[i];
             if (tok.is("YX_INVOKABLE")) {
+                noteMarker(cls, tok);
                 invokable = true;
                 continue;
             }
@@ -719,6 +758,16 @@ private:
                 int depth = 0;
                 for (; i < limit; ++i) {
                     depth += t[i].is("[") ? 1 : t[i].is("]") ? -1 : 0;
+                    if (depth == 0)
+                        break;
+                }
+                continue;
+            }
+            if (tok.isIdent() && at(i + 1).is("(")
+                && (tok.is("__attribute__") || tok.is("__declspec") || tok.is("alignas") || isMacroGroup(i + 1))) {
+                int depth = 0;
+                for (++i; i < limit; ++i) {
+                    depth += t[i].is("(") ? 1 : t[i].is(")") ? -1 : 0;
                     if (depth == 0)
                         break;
                 }
@@ -750,7 +799,7 @@ private:
         const bool destructor = typeTokens.size() >= 2 && t[typeTokens[typeTokens.size() - 2]].is("~");
         if (destructor)
             return;
-        std::vector<size_t> retTokens(typeTokens.begin(), typeTokens.end() - 1);
+        std::vector<size_t> retTokens = withoutAttributeMacros(typeTokens.begin(), typeTokens.end() - 1);
         if (retTokens.empty()) {
             // a constructor, or a macro without a semicolon
             if (nameTok.text != cls.name && reflected && !isAllCapsMacro(nameTok.text))
@@ -827,6 +876,64 @@ private:
                 fail("signal " + m.name + " cannot be static", line);
         }
         cls.methods.push_back(std::move(m));
+    }
+
+    // Whether the group opening at index open follows an attribute-like
+    // macro (YX_DEPRECATED_X("why") void f();) rather than being a parameter
+    // list: the name before it is in capitals, and the declaration goes on
+    // with more of its type after the group instead of qualifiers.
+    bool isMacroGroup(size_t open) const
+    {
+        if (open == 0 || !t[open - 1].isIdent() || !isAllCapsMacro(t[open - 1].text))
+            return false;
+        int depth = 0;
+        size_t k = open;
+        for (; k < t.size(); ++k) {
+            depth += t[k].is("(") ? 1 : t[k].is(")") ? -1 : 0;
+            if (depth == 0)
+                break;
+        }
+        const Token &next = at(k + 1);
+        static const std::set<std::string> qualifiers = {"const", "volatile", "noexcept", "override", "final",
+                                                         "throw"};
+        return next.isIdent() && !qualifiers.count(next.text);
+    }
+
+    // The return type's tokens without attribute-like macros. A name in
+    // capitals (MY_EXPORT, YX_DEPRECATED) counts as such a macro when
+    // another name or a fundamental type keyword follows it among the
+    // declaration's specifiers: then the type lies further on and the
+    // capitals cannot be part of it. A name in capitals that is the whole
+    // type (HANDLE f();) or is qualified, templated or inside template
+    // arguments (NS::T, VEC<int>, std::vector<ID>) is a type and stays.
+    std::vector<size_t> withoutAttributeMacros(std::vector<size_t>::const_iterator from,
+                                               std::vector<size_t>::const_iterator to) const
+    {
+        static const std::set<std::string> notTypeNames = {"const", "volatile", "struct", "class", "enum",
+                                                           "typename", "union"};
+        const std::vector<size_t> tokens(from, to);
+        std::vector<size_t> kept;
+        int angle = 0;
+        for (size_t n = 0; n < tokens.size(); ++n) {
+            const Token &tok = t[tokens[n]];
+            if (tok.is("<"))
+                ++angle;
+            else if (tok.is(">"))
+                --angle;
+            bool macro = false;
+            if (angle == 0 && tok.isIdent() && isAllCapsMacro(tok.text) && !(n > 0 && t[tokens[n - 1]].is("::"))
+                && n + 1 < tokens.size() && !t[tokens[n + 1]].is("::") && !t[tokens[n + 1]].is("<")) {
+                int depth = 0;
+                for (size_t k = n + 1; k < tokens.size() && !macro; ++k) {
+                    const Token &later = t[tokens[k]];
+                    depth += later.is("<") ? 1 : later.is(">") ? -1 : 0;
+                    macro = depth == 0 && later.isIdent() && !notTypeNames.count(later.text);
+                }
+            }
+            if (!macro)
+                kept.push_back(tokens[n]);
+        }
+        return kept;
     }
 
     void parseParameters(Method &m, size_t from, size_t to)
@@ -925,6 +1032,13 @@ private:
             if (!n.empty())
                 q += n + "::";
         cls.qualifiedName = q + cls.nestedName;
+        for (const ClassDef &other : classes) {
+            if (other.qualifiedName == cls.qualifiedName)
+                fail("class " + cls.qualifiedName + " is declared again (first at line "
+                         + std::to_string(other.line)
+                         + "); the generator keeps every branch of an #if whose condition is not a constant",
+                     cls.line);
+        }
         if (cls.isObject && cls.superClass.empty())
             fail("class " + cls.name + " has YX_OBJECT but no public base class (derive from YxObject)",
                  cls.line);
@@ -947,13 +1061,19 @@ private:
     std::vector<Token> t;
     size_t p = 0;
     std::vector<ClassDef> classes;
+    std::set<size_t> readMarkers; // indices of the YX_OBJECT/YX_GADGET tokens read in class bodies
 };
 
 } // namespace
 
-std::vector<ClassDef> parseSource(const std::string &source)
+ParsedSource parseSource(const std::string &source)
 {
-    return Parser(tokenize(source)).run();
+    LexedSource lexed = tokenize(source);
+    ParsedSource parsed;
+    parsed.includes = std::move(lexed.includes);
+    parsed.lastLine = lexed.lastLine;
+    parsed.classes = Parser(std::move(lexed.tokens)).run();
+    return parsed;
 }
 
 } // namespace yxmeta

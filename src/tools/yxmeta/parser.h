@@ -20,8 +20,15 @@ struct ParseError
     std::string message;
 };
 
+struct ParsedSource
+{
+    std::vector<ClassDef> classes;
+    std::vector<IncludeDirective> includes; // in the branches that can be taken
+    int lastLine = 1;
+};
+
 // Throws ParseError (or LexError).
-std::vector<ClassDef> parseSource(const std::string &source);
+ParsedSource parseSource(const std::string &source);
 
 } // namespace yxmeta
 

@@ -3,6 +3,9 @@
 #include <yxtest.h>
 
 #include "awkward.h"
+#include "directives.h"
+
+#include <yxtestchildprocess.h>
 
 #include <yxmetaobject.h>
 #include <yxmetatype.h>
@@ -40,6 +43,26 @@ void Awkward::cleanup() {}
 
 } // namespace awkward
 
+namespace directives {
+
+void Branches::taken() {}
+void Branches::elifTaken() {}
+void Branches::negated() {}
+void Branches::nestedElse() {}
+void Branches::unknownElse() {}
+
+void Continued::continued(int value)
+{
+    lastValue = value;
+}
+
+void Größen::größe(int maß)
+{
+    letzteGröße = maß;
+}
+
+} // namespace directives
+
 using awkward::Awkward;
 
 class TestYxMeta : public YxObject
@@ -53,16 +76,22 @@ private YX_SLOTS:
     void signalsAndConstSignals();
     void enumerations();
     void nestingAndInheritance();
+    void conditionalBranches();
+    void continuedLinesAndMacros();
+    void utf8Identifiers();
     void reportsUnparseableInput();
     void fileWithoutReflectedClasses();
+    void sourceMustIncludeItsMetaCode();
 
 private:
     struct RunResult
     {
         int exitCode;
-        std::string output;
+        std::string output; // standard error and output, then the written file
         bool wroteOutput;
     };
+    // Runs the generator on source saved as fileName; the output is named
+    // as the build names it, <base>.yxmeta.
     RunResult runGenerator(const std::string &source, const std::string &fileName);
 };
 
@@ -365,6 +394,91 @@ void TestYxMeta::nestingAndInheritance()
     YXCOMPARE(kind, 2);
 }
 
+std::vector<std::string> ownSignatures(const YxMetaObject &mo)
+{
+    std::vector<std::string> signatures;
+    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
+        signatures.push_back(mo.method(i).methodSignature().constData());
+    return signatures;
+}
+
+std::string joined(const std::vector<std::string> &items)
+{
+    std::string text;
+    for (const std::string &item : items)
+        text += item + "\n";
+    return text;
+}
+
+void TestYxMeta::conditionalBranches()
+{
+    // Only what the compiler sees is reflected (the class in "#if 0" would
+    // not compile if it were); a condition that is not a constant keeps
+    // every branch.
+    YXCOMPARE(joined(ownSignatures(directives::Branches::staticMetaObject)).c_str(),
+              "taken()\nelifTaken()\nnegated()\nnestedElse()\nunknownElse()\n");
+}
+
+void TestYxMeta::continuedLinesAndMacros()
+{
+    const YxMetaObject &mo = directives::Continued::staticMetaObject;
+    YXCOMPARE(mo.className(), "directives::Continued");
+    YXCOMPARE(joined(ownSignatures(mo)).c_str(),
+              "continued(int)\nexported()\ncounted()\nplainCapitals()\nstaticExported()\n");
+    const YxMetaMethod continued = mo.method(mo.indexOfMethod("continued(int)"));
+    YXCOMPARE(continued.parameterNames().at(0), YxByteArray("value"));
+    YXCOMPARE(continued.methodType(), YxMetaMethod::Slot);
+
+    // Attribute-like macros in capitals are not part of a return type; a
+    // type in capitals is.
+    const struct {
+        const char *signature;
+        const char *returnType;
+    } returns[] = {
+        {"exported()", "YxString"},
+        {"counted()", "COUNT"},
+        {"plainCapitals()", "COUNT"},
+        {"staticExported()", "int"},
+    };
+    for (const auto &r : returns)
+        YXCOMPARE(mo.method(mo.indexOfMethod(r.signature)).typeName(), r.returnType);
+
+    directives::Continued object;
+    YXVERIFY(YxMetaObject::invokeMethod(&object, "continued", Yx::DirectConnection, 12));
+    YXCOMPARE(object.lastValue, 12);
+    YxString text;
+    YXVERIFY(YxMetaObject::invokeMethod(&object, "exported", Yx::DirectConnection, YX_RETURN_ARG(YxString, text)));
+    YXCOMPARE(text, YxString("exported"));
+    int five = 0;
+    YXVERIFY(YxMetaObject::invokeMethod(&object, "staticExported", Yx::DirectConnection, YX_RETURN_ARG(int, five)));
+    YXCOMPARE(five, 5);
+}
+
+void TestYxMeta::utf8Identifiers()
+{
+    const YxMetaObject &mo = directives::Größen::staticMetaObject;
+    YXCOMPARE(mo.className(), "directives::Größen");
+    YXCOMPARE(joined(ownSignatures(mo)).c_str(), "größe(int)\ngeändert(int)\n");
+    YXCOMPARE(mo.method(mo.indexOfMethod("größe(int)")).parameterNames().at(0), YxByteArray("maß"));
+
+    directives::Größen object;
+    YXVERIFY(YxMetaObject::invokeMethod(&object, "größe", Yx::DirectConnection, 7));
+    YXCOMPARE(object.letzteGröße, 7);
+    int seen = 0;
+    YxObject::connect(&object, &directives::Größen::geändert, [&](int maß) { seen = maß; });
+    object.geändert(9);
+    YXCOMPARE(seen, 9);
+
+    // A test function with such a name is listed and runs when named.
+    const YxTestChildResult listed = yxRunChild(UTF8_FIXTURE, {"-functions"});
+    YXCOMPARE(listed.exitCode, 0);
+    YXCOMPARE(listed.out.c_str(), "größe()\nother()\n");
+    const YxTestChildResult ran = yxRunChild(UTF8_FIXTURE, {"größe"});
+    YXCOMPARE(ran.exitCode, 0);
+    YXVERIFY2(ran.out.find("PASS   : TestUtf8::größe()") != std::string::npos, ran.out.c_str());
+    YXVERIFY2(ran.out.find("other()") == std::string::npos, ran.out.c_str());
+}
+
 TestYxMeta::RunResult TestYxMeta::runGenerator(const std::string &source, const std::string &fileName)
 {
     char dirTemplate[] = "/tmp/tst_yxmeta_XXXXXX";
@@ -373,7 +487,7 @@ TestYxMeta::RunResult TestYxMeta::runGenerator(const std::string &source, const 
     if (!dir)
         return result;
     const std::string input = std::string(dir) + "/" + fileName;
-    const std::string output = std::string(dir) + "/out.yxmeta";
+    const std::string output = std::string(dir) + "/" + fileName.substr(0, fileName.rfind('.')) + ".yxmeta";
     {
         std::ofstream f(input);
         f << source;
@@ -387,6 +501,9 @@ TestYxMeta::RunResult TestYxMeta::runGenerator(const std::string &source, const 
         const int status = pclose(pipe);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // Paths as the user wrote them: relative to the directory.
+    for (size_t at; (at = result.output.find(std::string(dir) + "/")) != std::string::npos;)
+        result.output.erase(at, std::strlen(dir) + 1);
     result.wroteOutput = access(output.c_str(), F_OK) == 0;
     if (result.wroteOutput) {
         std::ifstream f(output);
@@ -402,47 +519,71 @@ TestYxMeta::RunResult TestYxMeta::runGenerator(const std::string &source, const 
 
 void TestYxMeta::reportsUnparseableInput()
 {
-    struct Case
-    {
-        const char *source;
-        int line;
-        const char *message;
+    // Each error is reported once, at the line it is about, ends the
+    // generator with exit code 1 and leaves no output behind.
+    const char *const object = "class A : public YxObject\n{\n    YX_OBJECT\n";
+    const struct {
+        std::string source;
+        const char *error;
+    } cases[] = {
+        {std::string(object) + "YX_SIGNALS:\n    void s() {}\n};\n",
+         "bad.h:5: error: signal s must not have a body: yxmeta writes it"},
+        {"// no base\nclass A\n{\n    YX_OBJECT\n};\n",
+         "bad.h:2: error: class A has YX_OBJECT but no public base class (derive from YxObject)"},
+        {"class A : private YxObject\n{\n    YX_OBJECT\n};\n",
+         "bad.h:1: error: class A has YX_OBJECT but no public base class (derive from YxObject)"},
+        {std::string(object) + "public YX_SLOTS:\n    void f(int, ...);\n};\n",
+         "bad.h:5: error: variadic functions cannot be reflected (f)"},
+        {std::string(object) + "public YX_SLOTS:\n\n    void f(void (*cb)(int));\n};\n",
+         "bad.h:6: error: unsupported parameter declarator in f (function pointers and arrays need a typedef)"},
+        {std::string(object) + "    enum E { X };\n    YX_ENUM(F)\n};\n",
+         "bad.h:5: error: YX_ENUM(F): no enum of that name is declared in class A"},
+        {"/* never\nclosed\nclass A {};\n", "bad.h:1: error: unterminated comment"},
+        {std::string(object) + "public:\n    void f();\n",
+         "bad.h:1: error: unexpected end of file in class A (missing '}')"},
+        {"namespace n {\ntemplate <typename T>\nclass A : public YxObject\n{\n    YX_OBJECT\n};\n}\n",
+         "bad.h:2: error: class templates cannot be reflected (YX_OBJECT/YX_GADGET in a template)"},
+        {std::string(object) + "YX_SLOTS:\n    void f();\n};\n",
+         "bad.h:4: error: YX_SLOTS needs an access specifier (public, protected or private YX_SLOTS:)"},
+        {std::string(object) + "public YX_SLOTS:\n    void f(const char *s = \"a);\n};\n",
+         "bad.h:5: error: unterminated string literal"},
+        {std::string(object) + "public YX_SLOTS:\n    void f() volatile;\n};\n",
+         "bad.h:5: error: volatile member functions cannot be reflected"},
+        {std::string(object) + "public YX_SLOTS:\n    auto f();\n};\n",
+         "bad.h:5: error: cannot reflect f: its return type is deduced"},
+        {"class G\n{\n    YX_GADGET\npublic YX_SLOTS:\n    void f();\n};\n",
+         "bad.h:5: error: YX_GADGET class G cannot have signals, slots or invokable methods"},
+        // An unclosed parameter list, where it opens rather than at the
+        // class or the end of the file.
+        {std::string(object) + "public YX_SLOTS:\n    void f(int a,\n           int b;\n    void g();\n};\n",
+         "bad.h:5: error: unbalanced '(' (missing ')')"},
+        // Markers without YX_OBJECT would leave the class unreflected.
+        {"class TestA : public YxObject\n{\nprivate YX_SLOTS:\n    void f();\n};\n",
+         "bad.h:1: error: class TestA has YX_SLOTS but no YX_OBJECT (write YX_OBJECT first in its body)"},
+        {"namespace n {\nstruct B : YxObject\n{\nYX_SIGNALS:\n    void s();\n};\n}\n",
+         "bad.h:2: error: class B has YX_SIGNALS but no YX_OBJECT (write YX_OBJECT first in its body)"},
+        {"class C : public YxObject\n{\npublic:\n    YX_INVOKABLE void f();\n};\n",
+         "bad.h:1: error: class C has YX_INVOKABLE but no YX_OBJECT (write YX_OBJECT first in its body)"},
+        {"void f()\n{\n    class Local : public YxObject\n    {\n        YX_OBJECT\n    };\n}\n",
+         "bad.h:5: error: YX_OBJECT outside a class that can be reflected (classes in function bodies cannot be)"},
+        // Conditional directives.
+        {"#if 1\nclass A {};\n#else\n#else\n#endif\n", "bad.h:4: error: #else after #else"},
+        {"class A {};\n#if 0\n#elif 1\n#else\n#elif 0\n#endif\n", "bad.h:5: error: #elif after #else"},
+        {"int x;\n#endif\n", "bad.h:2: error: #endif without #if"},
+        {"#ifdef X\n#if 0\n#endif\nclass A {};\n", "bad.h:1: error: unterminated #ifdef (missing #endif)"},
+        {"#ifdef WIDE\nclass A : public YxObject\n{\n    YX_OBJECT\n};\n#else\n"
+         "class A : public YxObject\n{\n    YX_OBJECT\n};\n#endif\n",
+         "bad.h:7: error: class A is declared again (first at line 2); the generator keeps every branch of an #if "
+         "whose condition is not a constant"},
     };
-    const Case cases[] = {
-        {"class A : public YxObject\n{\n    YX_OBJECT\nYX_SIGNALS:\n    void s() {}\n};\n", 5,
-         "signal s must not have a body"},
-        {"// no base\nclass A\n{\n    YX_OBJECT\n};\n", 2, "has YX_OBJECT but no public base class"},
-        {"class A : private YxObject\n{\n    YX_OBJECT\n};\n", 1, "no public base class"},
-        {"class A : public YxObject\n{\n    YX_OBJECT\npublic YX_SLOTS:\n    void f(int, ...);\n};\n", 5,
-         "variadic"},
-        {"class A : public YxObject\n{\n    YX_OBJECT\npublic YX_SLOTS:\n\n    void f(void (*cb)(int));\n};\n", 6,
-         "function pointers and arrays need a typedef"},
-        {"class A : public YxObject\n{\n    YX_OBJECT\n    enum E { X };\n    YX_ENUM(F)\n};\n", 5,
-         "YX_ENUM(F): no enum of that name"},
-        {"/* never\nclosed\nclass A {};\n", 1, "unterminated comment"},
-        {"class A : public YxObject\n{\n    YX_OBJECT\npublic:\n    void f();\n", 1, "unexpected end of file"},
-        {"namespace n {\ntemplate <typename T>\nclass A : public YxObject\n{\n    YX_OBJECT\n};\n}\n", 2,
-         "class templates cannot be reflected"},
-        {"class A : public YxObject\n{\n    YX_OBJECT\nYX_SLOTS:\n    void f();\n};\n", 4,
-         "YX_SLOTS needs an access specifier"},
-        {"class A : public YxObject\n{\n    YX_OBJECT\npublic YX_SLOTS:\n    void f(const char *s = \"a);\n};\n", 5,
-         "unterminated string literal"},
-        {"class A : public YxObject\n{\n    YX_OBJECT\npublic YX_SLOTS:\n    void f() volatile;\n};\n", 5,
-         "volatile"},
-        {"class A : public YxObject\n{\n    YX_OBJECT\npublic YX_SLOTS:\n    auto f();\n};\n", 5,
-         "return type is deduced"},
-        {"class G\n{\n    YX_GADGET\npublic YX_SLOTS:\n    void f();\n};\n", 5, "cannot have signals, slots"},
-    };
-    for (const Case &c : cases) {
+    for (const auto &c : cases) {
         const RunResult r = runGenerator(c.source, "bad.h");
-        const std::string expected = "bad.h:" + std::to_string(c.line) + ": error: ";
-        YXVERIFY2(r.exitCode == 1, r.output.c_str());
-        YXVERIFY2(r.output.find(expected) != std::string::npos, r.output.c_str());
-        YXVERIFY2(r.output.find(c.message) != std::string::npos, r.output.c_str());
-        YXVERIFY2(!r.wroteOutput, c.message);
+        YXCOMPARE(r.output.c_str(), (std::string(c.error) + "\n").c_str());
+        YXCOMPARE(r.exitCode, 1);
+        YXVERIFY(!r.wroteOutput);
     }
-    const RunResult missing = runGenerator("", "ok.h");
-    YXCOMPARE(missing.exitCode, 0);
+    const RunResult empty = runGenerator("", "ok.h");
+    YXCOMPARE(empty.exitCode, 0);
 }
 
 void TestYxMeta::fileWithoutReflectedClasses()
@@ -458,6 +599,39 @@ void TestYxMeta::fileWithoutReflectedClasses()
     YXVERIFY(r.wroteOutput);
     YXVERIFY(r.output.find("staticMetaObject") == std::string::npos);
     YXVERIFY(r.output.find("#include") == std::string::npos);
+}
+
+void TestYxMeta::sourceMustIncludeItsMetaCode()
+{
+    // Without the closing include the build would stop at "undefined
+    // reference"; the generator names the missing line instead. The include
+    // counts only in a branch that is compiled.
+    const std::string cls = "#include <yxobject.h>\nclass TestA : public YxObject\n{\n    YX_OBJECT\n};\n";
+    const struct {
+        std::string source;
+        const char *error; // null: accepted
+    } cases[] = {
+        {cls + "int main() {}\n",
+         "tst_a.cpp:6: error: tst_a.cpp declares class TestA with YX_OBJECT but ends without "
+         "#include \"tst_a.yxmeta\", which brings its meta-object code"},
+        {cls + "#if 0\n#include \"tst_a.yxmeta\"\n#endif\n",
+         "tst_a.cpp:8: error: tst_a.cpp declares class TestA with YX_OBJECT but ends without "
+         "#include \"tst_a.yxmeta\", which brings its meta-object code"},
+        {cls + "#include \"tst_a.yxmeta\"\n", nullptr},
+        {cls + "#  include <generated/tst_a.yxmeta> // spelled otherwise\n", nullptr},
+        {"class Plain {};\n", nullptr},
+    };
+    for (const auto &c : cases) {
+        const RunResult r = runGenerator(c.source, "tst_a.cpp");
+        if (c.error) {
+            YXCOMPARE(r.output.c_str(), (std::string(c.error) + "\n").c_str());
+            YXCOMPARE(r.exitCode, 1);
+            YXVERIFY(!r.wroteOutput);
+        } else {
+            YXCOMPARE(r.exitCode, 0);
+            YXVERIFY(r.wroteOutput);
+        }
+    }
 }
 
 YXTEST_APPLESS_MAIN(TestYxMeta)
