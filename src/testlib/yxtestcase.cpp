@@ -136,6 +136,22 @@ void invokeDataFunction(const YxMetaObject *mo, const char *name)
         invokeOnTestObject(dataMethod);
 }
 
+// A test object without a single test function would pass having tested
+// nothing (slots declared public, a plain private: section, no YX_OBJECT):
+// the run fails instead, saying where test functions are declared.
+void failWithoutTestFunctions(const YxMetaObject *mo)
+{
+    YxTestResult::setCurrentTestFunction("initTestCase");
+    if (mo == &YxObject::staticMetaObject)
+        YxTestResult::addFailure("No test functions: the test class has no YX_OBJECT. Write YX_OBJECT first in "
+                                 "its body and declare the test functions after \"private YX_SLOTS:\"");
+    else
+        YxTestResult::addFailure("No test functions: declare them after \"private YX_SLOTS:\" in the test "
+                                 "class (private slots without parameters, returning void)");
+    YxTestResult::finishedCurrentTestFunction();
+    YxTestResult::setCurrentTestFunction(nullptr);
+}
+
 void disableCoreDumpsIfRequested()
 {
     bool ok = false;
@@ -674,10 +690,13 @@ int yxRun()
         std::vector<YxMetaMethod> selected;
         if (!YxTestPrivate::selectTestFunctions(currentTestObject->metaObject(), selected))
             return 1;
-        YxTestPrivate::applySharding(selected);
-
-        TestFunctionRunner runner(currentTestObject, std::move(selected));
-        runner.runAll();
+        if (selected.empty()) {
+            failWithoutTestFunctions(currentTestObject->metaObject());
+        } else {
+            YxTestPrivate::applySharding(selected);
+            TestFunctionRunner runner(currentTestObject, std::move(selected));
+            runner.runAll();
+        }
     } catch (...) {
         YxTestResult::addFailure("Caught unhandled exception", __FILE__, __LINE__);
         if (YxTestResult::currentTestFunction()) {

@@ -102,9 +102,34 @@ private YX_SLOTS:
     }
 };
 
+// Test objects without a test function: the slots left public, and a class
+// without YX_OBJECT whose functions are plain private members.
+class PublicSlotsFixture : public YxObject
+{
+    YX_OBJECT
+public YX_SLOTS:
+    void notATest() { trace("notATest"); }
+};
+
+class NoObjectMacroFixture : public YxObject
+{
+public:
+    void call() { notATest(); }
+
+private:
+    void notATest() { trace("notATest"); }
+};
+
 int main(int argc, char *argv[])
 {
     YxCoreApplication app(argc, argv);
+    if (const char *object = getenv("FIXTURE_OBJECT")) {
+        PublicSlotsFixture publicSlots;
+        NoObjectMacroFixture noObjectMacro;
+        return YxTest::yxExec(strcmp(object, "public") == 0 ? static_cast<YxObject *>(&publicSlots)
+                                                            : &noObjectMacro,
+                              argc, argv);
+    }
     DriverFixture fixture;
     const int runs = env("FIXTURE_TWICE") ? 2 : 1;
     int result = 0;

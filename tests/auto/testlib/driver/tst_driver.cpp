@@ -70,6 +70,7 @@ private YX_SLOTS:
     void exceptionEscapes();
     void argumentList();
     void consecutiveRuns();
+    void noTestFunctions();
 };
 
 void TestDriver::fullRun()
@@ -193,6 +194,29 @@ void TestDriver::consecutiveRuns()
     const std::string once =
             "initTestCase_data\ninitTestCase\n" + row("plain") + "cleanupTestCase\n" + afterRun;
     YXCOMPARE(trace(r.err), once + once);
+}
+
+
+void TestDriver::noTestFunctions()
+{
+    // Nothing to run is a failed run that says where test functions go,
+    // never a green one.
+    const struct {
+        const char *object;
+        std::string failure;
+    } cases[] = {
+        { "public", "FAIL!  : PublicSlotsFixture::initTestCase() No test functions: declare them after "
+                    "\"private YX_SLOTS:\" in the test class" },
+        { "plain", "FAIL!  : YxObject::initTestCase() No test functions: the test class has no YX_OBJECT." },
+    };
+    for (const auto &c : cases) {
+        const YxTestChildResult r = run({}, { std::string("FIXTURE_OBJECT=") + c.object });
+        YXVERIFY2(r.problem.empty(), r.problem.c_str());
+        YXCOMPARE(r.exitCode, 1);
+        YXVERIFY2(contains(r.out, c.failure), r.out.c_str());
+        YXVERIFY2(contains(r.out, "Totals: 0 passed, 1 failed"), r.out.c_str());
+        YXVERIFY(!contains(r.err, "notATest"));
+    }
 }
 
 YXTEST_APPLESS_MAIN(TestDriver)
