@@ -71,6 +71,7 @@ public:
         return classes;
     }
 
+private:
     // The first reflection marker of a class, for the error when the class
     // has no YX_OBJECT.
     static void noteMarker(ClassDef &cls, const Token &tok)
@@ -79,7 +80,6 @@ public:
             cls.firstMarker = tok.text;
     }
 
-private:
     const Token &cur() const { return t[p]; }
     const Token &at(size_t i) const { return t[i < t.size() ? i : t.size() - 1]; }
     bool atEnd() const { return cur().kind == TokenKind::End; }
