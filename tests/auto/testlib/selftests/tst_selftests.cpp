@@ -432,6 +432,15 @@ std::string checkCasesAllFormatsToFiles(const std::vector<Case> &cases)
     return failures;
 }
 
+std::vector<std::string> blacklistExampleEnvironment()
+{
+#if defined(__clang__)
+    return {"YXTEST_ENVIRONMENT=gcc"};
+#else
+    return {};
+#endif
+}
+
 std::string firstLineStartingWith(const std::string &text, const std::string &prefix)
 {
     std::istringstream in(text);
@@ -562,6 +571,22 @@ private YX_SLOTS:
                     {"benchmarkprotocol", "median", {"-vb", "-median", "3"}, Status::exited(0)});
     }
 
+    // The example BLACKLIST names gcc: a clang build is given the keyword
+    // through the environment, so that one set of baselines serves both.
+    // Nine failures count; the thirteen blacklisted verdicts do not.
+    void blacklist()
+    {
+        CHECK_CASES({"blacklist", "", {}, Status::exited(9), blacklistExampleEnvironment()});
+        // Benchmark results of blacklisted rows are reported as any other.
+        const RunResult csv = runScenario("blacklist", {"-csv"}, blacklistExampleEnvironment());
+        YXVERIFY2(csv.problem.empty(), csv.problem.c_str());
+        YXVERIFY(csv.status == Status::exited(9));
+        std::string why;
+        YXVERIFY2(matchesBaseline(sourceDir + "/blacklist/expected_blacklist.csv", normalise(csv.out),
+                                  false, &why),
+                  why.c_str());
+    }
+
     void allFormatsToFiles()
     {
         const std::string failures = checkCasesAllFormatsToFiles(
@@ -569,7 +594,8 @@ private YX_SLOTS:
              {"messages", "", {}, Status::exited(1)},
              {"expectedmessages", "", {}, Status::exited(5)},
              {"fatal", "", {}, Status::killedBy(SIGABRT)},
-             {"exception", "", {}, Status::killedBy(SIGABRT)}});
+             {"exception", "", {}, Status::killedBy(SIGABRT)},
+             {"blacklist", "", {}, Status::exited(9), blacklistExampleEnvironment()}});
         YXVERIFY2(failures.empty(), failures.c_str());
     }
 
