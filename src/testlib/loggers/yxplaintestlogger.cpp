@@ -246,22 +246,6 @@ void YxPlainTestLogger::printMessage(const char *label, const char *msg, const c
         }
     }
 
-    // A message too long for one line is cut visibly, and the line still
-    // ends with its location and line feed.
-    size_t fixedLength = strlen(label) + 2 + 1 + strlen(location.constData()) + 1;
-    for (const char *part : id)
-        fixedLength += strlen(part);
-    const size_t messageLength = strlen(msg);
-    YxByteArray cutMessage;
-    const size_t room = YxTestCharBuffer::MaxSize - 1 - YxTestPrivate::CutMarkerSize;
-    if (fixedLength + messageLength > size_t(YxTestCharBuffer::MaxSize - 1) && fixedLength < room) {
-        const size_t kept = YxTestPrivate::utf8Prefix(msg, messageLength, room - fixedLength);
-        char marker[YxTestPrivate::CutMarkerSize];
-        YxTestPrivate::formatCutMarker(marker, messageLength - kept);
-        cutMessage = YxByteArray(msg, yxsizetype(kept)) + YxByteArray(marker);
-        msg = cutMessage.constData();
-    }
-
     // Built once, filtered and written in place: every verdict of a run
     // comes through here.
     YxTestCharBuffer text;
@@ -269,9 +253,28 @@ void YxPlainTestLogger::printMessage(const char *label, const char *msg, const c
             &text, { label, ": ", id[0], id[1], id[2], id[3], id[4], id[5], id[6], id[7],
                      msg[0] ? " " : "", msg, location.constData(), "\n" });
     if (length >= text.size()) {
-        // Even names too long for a line: the line still ends.
-        length = text.size() - 1;
-        text.data()[length - 1] = '\n';
+        // Too long for one line: the message is cut visibly, and the line
+        // still ends with its location and line feed.
+        size_t fixedLength = strlen(label) + 2 + 1 + strlen(location.constData()) + 1;
+        for (const char *part : id)
+            fixedLength += strlen(part);
+        const size_t messageLength = strlen(msg);
+        const size_t room = YxTestCharBuffer::MaxSize - 1 - YxTestPrivate::CutMarkerSize;
+        YxByteArray cutMessage;
+        if (fixedLength < room) {
+            const size_t kept = YxTestPrivate::utf8Prefix(msg, messageLength, room - fixedLength);
+            char marker[YxTestPrivate::CutMarkerSize];
+            YxTestPrivate::formatCutMarker(marker, messageLength - kept);
+            cutMessage = YxByteArray(msg, yxsizetype(kept)) + YxByteArray(marker);
+            length = YxTestPrivate::concatToBuffer(
+                    &text, { label, ": ", id[0], id[1], id[2], id[3], id[4], id[5], id[6], id[7],
+                             " ", cutMessage.constData(), location.constData(), "\n" });
+        }
+        if (length >= text.size()) {
+            // Even the names are too long for a line: it still ends.
+            length = text.size() - 1;
+            text.data()[length - 1] = '\n';
+        }
     }
     outputOwnedString(text.data(), size_t(length));
 }
