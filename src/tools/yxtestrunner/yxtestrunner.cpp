@@ -13,6 +13,8 @@
 #include "mergedreport.h"
 #include "worker.h"
 
+#include <yxtestlog.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -62,7 +64,11 @@ const char usage[] =
         " -h, --help           : This help\n"
         "\n"
         "Exit code: the number of failed work items, at most 127; 1 when the program\n"
-        "cannot be run or listed.\n";
+        "cannot be run or listed.\n"
+        "\n"
+        "The runner takes TEST_TOTAL_SHARDS, TEST_SHARD_INDEX, TEST_SHARD_STATUS_FILE,\n"
+        "XML_OUTPUT_FILE and TEST_PREMATURE_EXIT_FILE as a test program does, sharding\n"
+        "work items; its workers do not see them.\n";
 
 struct Settings
 {
@@ -186,6 +192,64 @@ Settings parseArguments(int argc, char **argv)
         s.jobs = n > 0 ? int(n) : 1;
     }
     return s;
+}
+
+// --- the runner protocol: a runner above us drives us as it drives a test
+// program, through the environment. The workers must not see it: they would
+// shard their batches again and write their own JUnit file over ours.
+
+struct Protocol
+{
+    long shardTotal = 1;
+    long shardIndex = 0;
+    std::string prematureExitFile;
+};
+
+long shardNumber(const char *text)
+{
+    if (!text || !*text)
+        return -1;
+    char *end = nullptr;
+    const long value = strtol(text, &end, 10);
+    return *end == '\0' && value >= 0 ? value : -1;
+}
+
+void touch(const std::string &path)
+{
+    FILE *file = fopen(path.c_str(), "a");
+    if (file)
+        fclose(file);
+}
+
+Protocol takeProtocol(Settings &settings)
+{
+    Protocol protocol;
+    const char *total = getenv("TEST_TOTAL_SHARDS");
+    if (total && *total) {
+        const char *index = getenv("TEST_SHARD_INDEX");
+        protocol.shardTotal = shardNumber(total);
+        protocol.shardIndex = shardNumber(index);
+        if (protocol.shardTotal < 1 || protocol.shardIndex < 0
+            || protocol.shardIndex >= protocol.shardTotal) {
+            fprintf(stderr,
+                    "Invalid test sharding: TEST_SHARD_INDEX='%s', TEST_TOTAL_SHARDS='%s' "
+                    "(the index must be a number from 0 to the total minus 1)\n",
+                    index ? index : "", total);
+            exit(1);
+        }
+    }
+    if (const char *status = getenv("TEST_SHARD_STATUS_FILE"); status && *status)
+        touch(status);
+    if (const char *junit = getenv("XML_OUTPUT_FILE"); junit && *junit)
+        settings.outputs.push_back(ReportOutput{ int(YxTestLog::JUnitXML), junit });
+    if (const char *premature = getenv("TEST_PREMATURE_EXIT_FILE"); premature && *premature) {
+        protocol.prematureExitFile = premature;
+        touch(premature);
+    }
+    for (const char *name : { "TEST_TOTAL_SHARDS", "TEST_SHARD_INDEX", "TEST_SHARD_STATUS_FILE",
+                              "XML_OUTPUT_FILE", "TEST_PREMATURE_EXIT_FILE" })
+        unsetenv(name);
+    return protocol;
 }
 
 // --- what the program has to run
@@ -781,7 +845,16 @@ int main(int argc, char **argv)
         fprintf(stderr, "yxtestrunner: shuffle seed %llu (--shuffle=%llu repeats this order)\n",
                 settings.seed, settings.seed);
     }
+    const Protocol protocol = takeProtocol(settings);
     Listing listing = listProgram(settings);
+    if (protocol.shardTotal > 1) {
+        std::vector<Item> share;
+        for (size_t i = 0; i < listing.items.size(); ++i) {
+            if (long(i) % protocol.shardTotal == protocol.shardIndex)
+                share.push_back(listing.items[i]);
+        }
+        listing.items.swap(share);
+    }
     Scheduler scheduler(settings, listing.items);
     scheduler.run();
     writeMergedReport(settings.outputs,
@@ -790,5 +863,7 @@ int main(int argc, char **argv)
         signal(interruptedBy, SIG_DFL);
         raise(interruptedBy);
     }
+    if (!protocol.prematureExitFile.empty())
+        unlink(protocol.prematureExitFile.c_str());
     return exitCode(settings, listing.items, scheduler);
 }

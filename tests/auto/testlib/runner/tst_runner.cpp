@@ -403,6 +403,33 @@ private YX_SLOTS:
         YXVERIFY2(!contains(text, "Crashes::hangs()"), text.c_str());
     }
 
+    // A runner above ours drives it as it would drive the program: shards of
+    // work items, a JUnit file, the premature-exit marker. The workers never
+    // see these variables (they would shard their batches again).
+    void runnerProtocolIsTheRunners()
+    {
+        const std::string junit = scratch + "/protocol.xml";
+        const std::string status = scratch + "/protocol.status";
+        const std::string premature = scratch + "/protocol.premature";
+        const YxTestChildResult r = run(runner, { "-j", "2", FLAKY },
+                                        { "TEST_TOTAL_SHARDS=2", "TEST_SHARD_INDEX=1",
+                                          "TEST_SHARD_STATUS_FILE=" + status,
+                                          "XML_OUTPUT_FILE=" + junit,
+                                          "TEST_PREMATURE_EXIT_FILE=" + premature,
+                                          "RUNNER_FLAKY_STATE=" + scratch + "/protocol.state" });
+        YXVERIFY2(r.problem.empty(), r.problem.c_str());
+        // The second of the two functions, on its first (failing) run.
+        const std::vector<std::string> expected = {
+            "PASS   : Flaky::initTestCase()", "FAIL!  : Flaky::everySecondRun()",
+            "PASS   : Flaky::cleanupTestCase()",
+        };
+        YXVERIFY2(verdictLines(r.out) == expected, r.out.c_str());
+        YXCOMPARE(r.exitCode, 1);
+        YXCOMPARE(xpath(junit, "count(//testcase)"), std::string("3"));
+        YXVERIFY(access(status.c_str(), F_OK) == 0);
+        YXVERIFY(access(premature.c_str(), F_OK) != 0);
+    }
+
     void commandLineErrors_data()
     {
         YxTest::addColumn<YxString>("arguments");
