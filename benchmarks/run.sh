@@ -5,7 +5,9 @@
 #   - heap allocations per passing check, the same way;
 #   - instructions and allocations per trivial test function: programs with
 #     F and 2F empty test functions;
-#   - the size of a file that includes only the public header, after g++ -E.
+#   - the size of a file that includes only the public header, after g++ -E;
+#   - instructions per data row and expected message, from tables of R and
+#     2R rows: a figure that grows with R means something scans earlier rows.
 # Instructions are counted by callgrind, which the machine's load does not
 # change. Usage: benchmarks/run.sh [build-dir]   (needs valgrind, GoogleTest)
 set -eu
@@ -16,6 +18,7 @@ checks=1000000
 functions=1000
 # memcheck is slow; allocations are counted over fewer checks.
 alloc_checks=100000
+rows=20000
 
 for tool in valgrind cmake ninja; do
     command -v "$tool" >/dev/null 2>&1 || { echo "run.sh: $tool is required" >&2; exit 1; }
@@ -26,7 +29,7 @@ cmake -S "$src" -B "$build" -G Ninja -DYX_BUILD_BENCHMARKS=ON -DYX_BUILD_TESTS=O
 cmake --build "$build" --target bench_checks_bare bench_checks_yx bench_checks_gtest \
       bench_functions_yx_$functions bench_functions_yx_$((2 * functions)) \
       bench_functions_gtest_$functions bench_functions_gtest_$((2 * functions)) \
-      bench_headers >/dev/null
+      bench_headers bench_scaling_yx >/dev/null
 
 bin=$build/bin
 work=$(mktemp -d)
@@ -64,6 +67,13 @@ function_alloc() {
     per "$(allocations "$bin/$1_$functions" 0)" "$(allocations "$bin/$1_$((2 * functions))" 0)" \
         $functions
 }
+# instructions per row of a table of R and of 2R rows: equal when the cost
+# is linear (rows=R also declares and consumes R expected messages)
+scaling_instr() {
+    a=$(YX_BENCH_ROWS=$rows instructions "$bin/bench_scaling_yx" 0)
+    b=$(YX_BENCH_ROWS=$((2 * rows)) instructions "$bin/bench_scaling_yx" 0)
+    per "$a" "$b" $rows
+}
 header_size() {
     wc -c <"$build/benchmarks/header_$1.ii" | tr -d ' '
 }
@@ -83,3 +93,4 @@ row "instructions per trivial function" "-" "$(function_instr bench_functions_yx
 row "allocations per trivial function" "-" "$(function_alloc bench_functions_yx)" \
     "$(function_alloc bench_functions_gtest)"
 row "header after g++ -E (bytes)" "-" "$(header_size yx)" "$(header_size gtest)"
+row "instructions per data row (+1 message)" "-" "$(scaling_instr)" "-"

@@ -4,6 +4,8 @@
 #include <yxlogging.h>
 
 #include <string.h>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -30,6 +32,9 @@ public:
 
     std::vector<Column> columns;
     std::vector<YxTestData *> rows;
+    // The rows' tags (views of the rows' own copies): a duplicate is found in
+    // constant time, so filling a table costs linear time in its rows.
+    std::unordered_set<std::string_view> tags;
 };
 
 YxTestTable::YxTestTable() : d(new YxTestTablePrivate)
@@ -58,15 +63,12 @@ void YxTestTable::addColumn(int type, const char *name)
 YxTestData *YxTestTable::newData(const char *tag)
 {
     YX_ASSERT(tag);
-    for (const YxTestData *row : d->rows) {
-        if (strcmp(row->dataTag(), tag) == 0) {
-            YxMessageLogger(nullptr, 0, nullptr)
-                    .warning("Duplicate data tag \"%s\" - please rename.", tag);
-            break;
-        }
-    }
+    if (d->tags.count(std::string_view(tag)))
+        YxMessageLogger(nullptr, 0, nullptr)
+                .warning("Duplicate data tag \"%s\" - please rename.", tag);
     YxTestData *row = new YxTestData(tag, this);
     d->rows.push_back(row);
+    d->tags.insert(std::string_view(row->dataTag()));
     return row;
 }
 
