@@ -4,6 +4,9 @@
 #include "yxtestresult.h"
 
 #include <yxglobal.h>
+#include <yxthread_p.h>
+
+#include <atomic>
 
 #include <errno.h>
 #include <signal.h>
@@ -42,9 +45,22 @@ constexpr int crashSignalCount = int(sizeof crashSignals / sizeof crashSignals[0
 
 struct sigaction savedActions[crashSignalCount];
 bool pauseOnCrashRequested = false;
-void *alternateStackBase = nullptr; // the whole mapping, guard page included
-size_t alternateStackMapped = 0;
+
+// A mapping used as an alternate signal stack, guard page included.
+struct AlternateStack
+{
+    void *base = nullptr;
+    size_t mapped = 0;
+};
+
+AlternateStack mainAlternateStack; // the installing thread's
 stack_t previousAlternateStack; // somebody else's, given back at uninstallation
+
+// Every YxThread started while the handler is installed gets a stack of its
+// own too (a stack overflow on a worker must be reported as well); it is
+// given back when the thread ends.
+std::atomic<bool> handlerInstalled{false};
+thread_local AlternateStack threadAlternateStack;
 
 bool isFaultSignal(int sig)
 {
@@ -273,11 +289,14 @@ void crashHandler(int sig, siginfo_t *info, void * /*context*/)
     errno = savedErrno;
 }
 
-void mapAlternateStack(int *flags)
+// Maps a stack and makes it the calling thread's alternate signal stack;
+// previous receives the one it replaces. Returns false (nothing mapped) when
+// either step fails: the handler then runs on the thread's own stack.
+bool mapAlternateStack(AlternateStack *stack, stack_t *previous)
 {
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (pageSize <= 0)
-        return;
+        return false;
     const size_t page = size_t(pageSize);
     const size_t stackSize = (size_t(SIGSTKSZ) + page - 1) / page * page;
     const size_t mapped = page + stackSize;
@@ -289,21 +308,51 @@ void mapAlternateStack(int *flags)
                       ,
                       -1, 0);
     if (base == MAP_FAILED)
-        return;
+        return false;
     // The lowest page stays inaccessible: a handler that overflows its stack
     // faults there instead of overwriting whatever is mapped below.
     mprotect(base, page, PROT_NONE);
-    stack_t stack;
-    stack.ss_sp = static_cast<char *>(base) + page;
-    stack.ss_size = stackSize;
-    stack.ss_flags = 0;
-    if (sigaltstack(&stack, &previousAlternateStack) != 0) {
+    stack_t alternate;
+    alternate.ss_sp = static_cast<char *>(base) + page;
+    alternate.ss_size = stackSize;
+    alternate.ss_flags = 0;
+    if (sigaltstack(&alternate, previous) != 0) {
         munmap(base, mapped);
-        return;
+        return false;
     }
-    alternateStackBase = base;
-    alternateStackMapped = mapped;
-    *flags |= SA_ONSTACK;
+    stack->base = base;
+    stack->mapped = mapped;
+    return true;
+}
+
+void unmapAlternateStack(AlternateStack *stack)
+{
+    if (!stack->base)
+        return;
+    stack_t disable;
+    memset(&disable, 0, sizeof disable);
+    disable.ss_flags = SS_DISABLE;
+    sigaltstack(&disable, nullptr);
+    munmap(stack->base, stack->mapped);
+    stack->base = nullptr;
+    stack->mapped = 0;
+}
+
+void workerThreadStarted()
+{
+    if (!handlerInstalled.load(std::memory_order_acquire))
+        return;
+    // A thread that has a stack of its own (a sanitizer's) keeps it.
+    stack_t present;
+    if (sigaltstack(nullptr, &present) == 0 && !(present.ss_flags & SS_DISABLE))
+        return;
+    stack_t previous;
+    mapAlternateStack(&threadAlternateStack, &previous);
+}
+
+void workerThreadFinished()
+{
+    unmapAlternateStack(&threadAlternateStack);
 }
 
 } // namespace
@@ -327,9 +376,13 @@ void installCrashSignalHandler()
     memset(savedActions, 0, sizeof savedActions);
 
     // A stack overflow leaves no room on the thread's own stack to run the
-    // handler, hence a stack of its own.
+    // handler, hence a stack of its own, here and on every YxThread started
+    // from now on.
     int flags = SA_SIGINFO | SA_RESETHAND;
-    mapAlternateStack(&flags);
+    if (mapAlternateStack(&mainAlternateStack, &previousAlternateStack))
+        flags |= SA_ONSTACK;
+    yxSetThreadLifecycleHooks(workerThreadStarted, workerThreadFinished);
+    handlerInstalled.store(true, std::memory_order_release);
 
     struct sigaction action;
     memset(&action, 0, sizeof action);
@@ -355,19 +408,16 @@ void uninstallCrashSignalHandler()
             sigaction(crashSignals[i], &savedActions[i], nullptr);
     }
 
-    if (alternateStackBase) {
-        stack_t stack;
-        memset(&stack, 0, sizeof stack);
-        stack.ss_flags = SS_DISABLE;
-        sigaltstack(&stack, nullptr);
+    // Threads started from now on get no stack; running ones keep theirs
+    // until they end.
+    handlerInstalled.store(false, std::memory_order_release);
+    if (mainAlternateStack.base) {
+        unmapAlternateStack(&mainAlternateStack);
         // A sanitizer or the program may have had a stack of its own before us.
         if (!(previousAlternateStack.ss_flags & SS_DISABLE)) {
             previousAlternateStack.ss_flags = 0;
             sigaltstack(&previousAlternateStack, nullptr);
         }
-        munmap(alternateStackBase, alternateStackMapped);
-        alternateStackBase = nullptr;
-        alternateStackMapped = 0;
     }
 }
 

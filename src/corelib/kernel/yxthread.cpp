@@ -9,6 +9,7 @@
 #include "yxmetaobject.h"
 #include "yxstring.h"
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -383,6 +384,25 @@ void setCurrentThreadName(YxThread *thread)
 
 } // namespace
 
+namespace {
+
+std::atomic<void (*)()> threadStartedHook{nullptr};
+std::atomic<void (*)()> threadFinishedHook{nullptr};
+
+void runHook(const std::atomic<void (*)()> &hook)
+{
+    if (void (*call)() = hook.load(std::memory_order_acquire))
+        call();
+}
+
+} // namespace
+
+void yxSetThreadLifecycleHooks(void (*started)(), void (*finished)())
+{
+    threadStartedHook.store(started, std::memory_order_release);
+    threadFinishedHook.store(finished, std::memory_order_release);
+}
+
 void *YxThreadPrivate::start(void *arg)
 {
     auto *thread = static_cast<YxThread *>(arg);
@@ -390,10 +410,12 @@ void *YxThreadPrivate::start(void *arg)
     data->ref();
     YxThreadData::setCurrent(data);
     setCurrentThreadName(thread);
+    runHook(threadStartedHook);
 
     YX_EMIT thread->started();
     thread->run();
     finish(thread);
+    runHook(threadFinishedHook);
     return nullptr;
 }
 

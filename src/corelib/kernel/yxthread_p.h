@@ -144,4 +144,12 @@ private:
     int m_scopeLevel = 0;
 };
 
+// Called on every thread that YxThread starts: started() before the thread's
+// run(), finished() after it, both on that thread. The test library gives
+// each such thread an alternate signal stack this way, so that its crash
+// handler can report a stack overflow on a worker. Either may be null. A
+// thread that is already running when the hooks are set gets finished()
+// only.
+YX_CORE_EXPORT void yxSetThreadLifecycleHooks(void (*started)(), void (*finished)());
+
 #endif // YXTHREAD_P_H

@@ -84,6 +84,16 @@ private YX_SLOTS:
 
     void stackOverflow() { YXVERIFY(recurse(0) != 12345); }
 
+    // The same on a worker thread, which has a stack (and an alternate
+    // signal stack) of its own.
+    void stackOverflowOnWorker()
+    {
+        YxThread *worker = YxThread::create([] { recurse(0); });
+        worker->start();
+        worker->wait();
+        delete worker;
+    }
+
     // Tells the parent it is ready, then waits at most ten seconds for its signal.
     void waitForSignal()
     {

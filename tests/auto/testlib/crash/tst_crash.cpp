@@ -245,6 +245,7 @@ void TestCrash::fatalSignalsInTestFunctions()
         { "callAbort", true, receivedLine(SIGABRT, "ABRT"), false, SIGABRT },
         // Needs the alternate stack: the thread's own stack is exhausted.
         { "stackOverflow", true, receivedLine(SIGSEGV, "SEGV"), true, SIGSEGV },
+        { "stackOverflowOnWorker", true, receivedLine(SIGSEGV, "SEGV"), true, SIGSEGV },
         { "nullDereference", false, std::string(), false, SIGSEGV },
     };
     for (const Case &c : cases) {
