@@ -27,6 +27,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 namespace {
 
@@ -385,6 +386,47 @@ void handleFrameworkMessage(YxMsgType type, const YxMessageLogContext &context,
     }
 }
 
+// Between startLogging and stopLogging: a process that exits meanwhile ends
+// in the middle of the run.
+std::atomic<bool> loggingActive{false};
+std::atomic<bool> processExiting{false};
+
+// Runs when the process exits. While the tests run that is a premature
+// exit (exit() in a test, or in code it calls): it would end the process
+// with the status exit() was given, with every report cut off where the
+// run was. Instead the exit is a failure of the running function, the
+// reports are completed as the fatal-message path completes them, and the
+// process ends with the run's failure count, never 0.
+void completeRunOnPrematureExit()
+{
+    Dispatcher &d = dispatcher();
+    Guard guard(d.lock); // whichever thread exits, the others write no more
+    if (!loggingActive.load())
+        return;
+    processExiting.store(true);
+    YxTestResult::addFailure("exit() called while the test was running", nullptr, 0);
+    if (YxTestResult::currentTestFunction())
+        YxTestLog::leaveTestFunction();
+    YxTestLog::stopLogging();
+    fflush(nullptr);
+    const int failures = YxTestLog::failCount();
+    _exit(failures < 1 ? 1 : failures > 127 ? 127 : failures);
+}
+
+// Registered once, at the first startLogging. Exit handlers run in the
+// reverse order of their registration, so what the handler uses must exist
+// before it: the dispatcher's state is made here, first.
+void watchForPrematureExit()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        dispatcher();
+        expectations();
+        atexit(completeRunOnPrematureExit);
+    });
+    loggingActive.store(true);
+}
+
 int registerLogModeType()
 {
     const int id = yxRegisterMetaType<YxTestLog::LogMode>("YxTestLog::LogMode");
@@ -447,12 +489,14 @@ void YxTestLog::startLogging()
     functionTimer.start();
     forEachLogger([](YxAbstractTestLogger *logger) { logger->startLogging(); });
     previousHandler = yxInstallMessageHandler(handleFrameworkMessage);
+    watchForPrematureExit();
 }
 
 void YxTestLog::stopLogging()
 {
     Dispatcher &d = dispatcher();
     Guard guard(d.lock);
+    loggingActive.store(false);
     yxInstallMessageHandler(previousHandler);
     for (YxAbstractTestLogger *logger : d.loggers)
         logger->stopLogging();
@@ -826,4 +870,9 @@ void YxTestLog::addProperty(const char *name, const char *value)
 {
     YX_ASSERT(name && value);
     forEachLogger([&](YxAbstractTestLogger *logger) { logger->addProperty(name, value); });
+}
+
+bool YxTestLog::processIsExiting()
+{
+    return processExiting.load();
 }

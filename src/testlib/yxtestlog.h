@@ -108,6 +108,11 @@ public:
     static void closeRow();
     static bool rowIsOpen();
 
+    // Set once the process exits in the middle of the run (exit() in a
+    // test): the run is being completed from an exit handler, after the
+    // statics made since the run started are gone.
+    static bool processIsExiting();
+
     // --- counters
     static int passCount();
     static int failCount();

@@ -95,6 +95,10 @@ void updateFailedFlag(bool value)
 // the loop.
 void wakeTestEventLoop()
 {
+    // An exiting process has no loop left to wake (and the loop's singleton
+    // may be gone already).
+    if (YxTestLog::processIsExiting())
+        return;
     const YxCoreApplication *app = YxCoreApplication::instance();
     if (!app || app->thread() != YxThread::currentThread())
         return;

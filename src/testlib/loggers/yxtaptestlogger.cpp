@@ -91,7 +91,8 @@ bool resolvesToNonString(const char *text)
         if (strcmp(text, word) == 0)
             return true;
     }
-    static const YxRegularExpression number(YxString(
+    // Never destroyed: see verifyRegex.
+    static const YxRegularExpression &number = *new YxRegularExpression(YxString(
         R"(^(?:[-+]?(?:[0-9][0-9_]*(?:\.[0-9_]*)?|\.[0-9]+)(?:[eE][-+]?[0-9]+)?)"
         R"(|[-+]?0[xX][0-9a-fA-F_]+|[-+]?0o[0-7_]+|[-+]?0b[01_]+)"
         R"(|[-+]?[0-9][0-9_]*(?::[0-5]?[0-9])+(?:\.[0-9_]*)?)"
@@ -480,14 +481,17 @@ void YxTapTestLogger::outputFailureDetails(const char *indent, const char *descr
                                            bool hasIncidentWord)
 {
     // Compiled once: these run for every failure of the run.
-    static const YxRegularExpression verifyRegex(YxString(
+    // Never destroyed, like the one above: a run completed from an exit
+    // handler (exit() in a test) still writes failures after the statics
+    // made during the run are gone.
+    static const YxRegularExpression &verifyRegex = *new YxRegularExpression(YxString(
         R"(^'(?<actualexpression>.*)' returned (?<actual>\w+)\. \((?<message>.*)\)$)"));
-    static const YxRegularExpression compareRegex(YxString(
+    static const YxRegularExpression &compareRegex = *new YxRegularExpression(YxString(
         "^(?<message>.*)\n"
         R"(\s*Actual\s+\((?<actualexpression>.*)\)\s*: (?<actual>.*))"
         "\n"
         R"(\s*Expected\s+\((?<expectedexpresssion>.*)\)\s*: (?<expected>.*)$)"));
-    static const YxRegularExpression compareOpRegex(YxString(
+    static const YxRegularExpression &compareOpRegex = *new YxRegularExpression(YxString(
         "^(?<message>.*)\n"
         R"(\s*Computed\s+\((?<actualexpression>.*)\)\s*: (?<actual>.*))"
         "\n"

@@ -61,6 +61,11 @@ class CrashScenarios : public YxObject
     YX_OBJECT
 private YX_SLOTS:
     void passing() { YXVERIFY(true); }
+    void failing() { YXVERIFY2(false, "fails before the exit"); }
+
+    // Ends the process in the middle of the run, with a status that says
+    // nothing went wrong.
+    void callExit() { exit(0); }
 
     void nullDereference() { writeThroughNull(); }
 

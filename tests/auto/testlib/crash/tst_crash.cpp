@@ -219,6 +219,7 @@ private YX_SLOTS:
     void invalidTimeoutMeansDefaultBudget();
     void manyQuickRowsNeverTimeOut();
     void reportFilesCompleteUpToCrash();
+    void exitDuringRun();
     void uninstallRestoresDispositions();
     void secondRunInSameProcess();
     void disableCoreDumps();
@@ -491,6 +492,48 @@ void TestCrash::reportFilesCompleteUpToCrash()
         YXVERIFY2(!f.started || contains(text, f.started), context.c_str());
         // Cut off by the crash: the end of the run is never written.
         YXVERIFY2(!contains(text, f.closing), context.c_str());
+    }
+}
+
+void TestCrash::exitDuringRun()
+{
+    // exit() from a test: the run is a failure whatever status exit() was
+    // given, and every report is completed as at the end of a run.
+    const TemporaryDir temporary;
+    const std::string &dir = temporary.path;
+    YXVERIFY(!dir.empty());
+    struct Format
+    {
+        const char *name;
+        const char *file;
+        const char *failure; // the exit, reported as a failure of callExit
+        const char *closing; // written only at the end of a run
+    };
+    const Format formats[] = {
+        { "txt", "plain.txt", "FAIL!  : CrashScenarios::callExit() exit() called while the test "
+                              "was running", "Totals: 1 passed, 2 failed, 0 skipped" },
+        { "xml", "report.xml", "exit() called while the test was running", "</TestCase>" },
+        { "junitxml", "report.junitxml", "exit() called while the test was running",
+          "</testsuite>" },
+        { "teamcity", "report.teamcity", "testFailed name='callExit()'", "testSuiteFinished" },
+        { "tap", "report.tap", "not ok 3 - callExit()", "1..3\n" },
+    };
+    std::vector<std::string> args{ "failing", "callExit", "passing" };
+    for (const Format &f : formats) {
+        args.push_back("-o");
+        args.push_back(dir + "/" + f.file + "," + f.name);
+    }
+    Child child(args, { noStackDump });
+    YXVERIFY2(child.finish(), child.report().c_str());
+    YXVERIFY2(child.exitCode == 2, child.report().c_str());
+    for (const Format &f : formats) {
+        const std::string path = dir + "/" + f.file;
+        const std::string text = readFile(path);
+        const std::string context = path + ":\n" + text + "\n" + child.report();
+        YXVERIFY2(contains(text, f.failure), context.c_str());
+        YXVERIFY2(contains(text, f.closing), context.c_str());
+        // Nothing runs after the exit.
+        YXVERIFY2(!contains(text, "passing"), context.c_str());
     }
 }
 
