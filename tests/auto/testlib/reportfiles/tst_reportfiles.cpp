@@ -185,8 +185,9 @@ void TestReportFiles::prematureExitMarker()
         unlink(marker.c_str());
         const YxTestChildResult r = run({}, { "TEST_PREMATURE_EXIT_FILE=" + marker,
                                               std::string("FIXTURE_END=") + end });
+        // exit(0) in the middle of a run is a failure of the run (Second::ends).
         if (strcmp(end, "exit") == 0)
-            YXCOMPARE(r.exitCode, 0);
+            YXCOMPARE(r.exitCode, 1);
         else
             YXCOMPARE(r.signal, SIGABRT);
         YXVERIFY2(contains(r.out, "PASS   : First::passes()"), end);

@@ -194,9 +194,10 @@ private YX_SLOTS:
                 << YxString::fromLatin1("Timed out: still running after 2 s (--timeout)"
                                         "|Received signal 15 (SIGTERM) sent by PID "
                                         "|hangs function time: ");
+        // The program reports a premature exit itself.
         YxTest::newRow("exit(0)")
                 << YxString::fromLatin1("exitsEarly")
-                << YxString::fromLatin1("the test program exited with code ");
+                << YxString::fromLatin1("exit() called while the test was running");
     }
 
     void crashFailureCarriesWhatTheProgramSaid()

@@ -241,6 +241,9 @@ int fatalFailures()
     YxTestResult::setCurrentTestFunction("first");
     YxTestResult::addFailure("the first failure ends the run", "x.cpp", 1);
     note("still running");
+    // Not end(): its lines would follow. Logging must stop all the same,
+    // or the exit counts as one in the middle of the run.
+    YxTestLog::stopLogging();
     return 0;
 }
 

@@ -245,7 +245,7 @@ void TestResult::fatalFailures()
             YXCOMPARE(lines.size(), yxsizetype(4));
         } else {
             YXCOMPARE(r.exitCode, 0);
-            YXCOMPARE(lines.last(), YxByteArray("still running"));
+            YXVERIFY2(lines.contains(YxByteArray("still running")), r.out.constData());
         }
     }
 }
