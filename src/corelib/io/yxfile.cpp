@@ -29,52 +29,42 @@ const YxResourceFile *resourceFile(const YxString &name)
     return YxResourcePrivate::findFile(YxResourcePrivate::keyOf(name));
 }
 
-// Maps the POSIX mode bits to both the owner and the user flags.
+// POSIX mode bits and the flags that name them; the owner bits answer to
+// both the owner and the user flags.
+struct ModeBit
+{
+    mode_t bit;
+    unsigned flags;
+};
+const ModeBit modeBits[] = {
+    {S_IRUSR, YxFile::ReadOwner | YxFile::ReadUser},
+    {S_IWUSR, YxFile::WriteOwner | YxFile::WriteUser},
+    {S_IXUSR, YxFile::ExeOwner | YxFile::ExeUser},
+    {S_IRGRP, YxFile::ReadGroup},
+    {S_IWGRP, YxFile::WriteGroup},
+    {S_IXGRP, YxFile::ExeGroup},
+    {S_IROTH, YxFile::ReadOther},
+    {S_IWOTH, YxFile::WriteOther},
+    {S_IXOTH, YxFile::ExeOther},
+};
+
 YxFile::Permissions permissionsOfMode(mode_t mode)
 {
     unsigned p = 0;
-    if (mode & S_IRUSR)
-        p |= YxFile::ReadOwner | YxFile::ReadUser;
-    if (mode & S_IWUSR)
-        p |= YxFile::WriteOwner | YxFile::WriteUser;
-    if (mode & S_IXUSR)
-        p |= YxFile::ExeOwner | YxFile::ExeUser;
-    if (mode & S_IRGRP)
-        p |= YxFile::ReadGroup;
-    if (mode & S_IWGRP)
-        p |= YxFile::WriteGroup;
-    if (mode & S_IXGRP)
-        p |= YxFile::ExeGroup;
-    if (mode & S_IROTH)
-        p |= YxFile::ReadOther;
-    if (mode & S_IWOTH)
-        p |= YxFile::WriteOther;
-    if (mode & S_IXOTH)
-        p |= YxFile::ExeOther;
+    for (const ModeBit &m : modeBits) {
+        if (mode & m.bit)
+            p |= m.flags;
+    }
     return YxFile::Permissions::fromInt(p);
 }
 
 mode_t modeOfPermissions(YxFile::Permissions p)
 {
     mode_t mode = 0;
-    if (p & (YxFile::ReadOwner | YxFile::ReadUser))
-        mode |= S_IRUSR;
-    if (p & (YxFile::WriteOwner | YxFile::WriteUser))
-        mode |= S_IWUSR;
-    if (p & (YxFile::ExeOwner | YxFile::ExeUser))
-        mode |= S_IXUSR;
-    if (p & YxFile::ReadGroup)
-        mode |= S_IRGRP;
-    if (p & YxFile::WriteGroup)
-        mode |= S_IWGRP;
-    if (p & YxFile::ExeGroup)
-        mode |= S_IXGRP;
-    if (p & YxFile::ReadOther)
-        mode |= S_IROTH;
-    if (p & YxFile::WriteOther)
-        mode |= S_IWOTH;
-    if (p & YxFile::ExeOther)
-        mode |= S_IXOTH;
+    for (const ModeBit &m : modeBits) {
+        if (p.toInt() & m.flags)
+            mode |= m.bit;
+    }
     return mode;
 }
 
