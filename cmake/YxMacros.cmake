@@ -76,8 +76,10 @@ function(yx_generate_meta target)
             # that name a marker are processed. The scan is loose on purpose
             # (any line, comments included): a header without a reflected
             # class merely yields an empty unit, a missed one an undefined
-            # meta-object at link time.
-            file(STRINGS "${abs}" hits REGEX "(^|[^A-Za-z0-9_])(YX_OBJECT|YX_GADGET)([^A-Za-z0-9_]|$)")
+            # meta-object at link time. Slots and signals count too, so that
+            # the generator can report a class that lacks its YX_OBJECT.
+            file(STRINGS "${abs}" hits
+                 REGEX "(^|[^A-Za-z0-9_])(YX_OBJECT|YX_GADGET|YX_SLOTS|YX_SIGNALS|YX_INVOKABLE)([^A-Za-z0-9_]|$)")
             if(NOT hits)
                 continue()
             endif()

@@ -54,6 +54,7 @@ struct ClassDef
     std::vector<Enum> enums;               // every enum declared in the class
     std::vector<std::pair<std::string, int>> reflectedEnums; // YX_ENUM names and lines
     std::string firstMarker;   // the first YX_SLOTS, YX_SIGNALS or YX_INVOKABLE in the body
+    bool writesOwnMetaObject = false; // declares staticMetaObject itself, as the root class does
     int line = 0;
 };
 

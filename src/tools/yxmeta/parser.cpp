@@ -417,7 +417,7 @@ private:
         skipDeclaration();
         if (cls.isObject || cls.isGadget)
             finishClass(cls);
-        else if (!cls.firstMarker.empty())
+        else if (!cls.firstMarker.empty() && !cls.writesOwnMetaObject)
             fail("class " + cls.name + " has " + cls.firstMarker + " but no YX_OBJECT (write YX_OBJECT first in "
                      "its body)",
                  cls.line);
@@ -777,6 +777,8 @@ private:
         }
         const bool reflected = invokable || sectionKind != MethodKind::Method;
         if (!sawParams || sawAssign) {
+            if (!typeTokens.empty() && t[typeTokens.back()].is("staticMetaObject"))
+                cls.writesOwnMetaObject = true;
             if (invokable)
                 fail("YX_INVOKABLE must mark a member function", line);
             return; // data member, or something we need not read

@@ -584,6 +584,13 @@ void TestYxMeta::reportsUnparseableInput()
     }
     const RunResult empty = runGenerator("", "ok.h");
     YXCOMPARE(empty.exitCode, 0);
+    // The root class declares its meta-object by hand: its markers need no
+    // YX_OBJECT.
+    const RunResult root = runGenerator("class Root\n{\npublic:\n    static const YxMetaObject staticMetaObject;\n"
+                                        "YX_SIGNALS:\n    void s();\n};\n",
+                                        "root.h");
+    YXCOMPARE(root.exitCode, 0);
+    YXVERIFY2(root.output.find("error") == std::string::npos, root.output.c_str());
 }
 
 void TestYxMeta::fileWithoutReflectedClasses()
