@@ -330,7 +330,9 @@ private:
             if (k < rest.size() && (rest[k] == '"' || rest[k] == '<')) {
                 const size_t close = rest.find(rest[k] == '"' ? '"' : '>', k + 1);
                 if (close != std::string::npos)
-                    out.includes.push_back({rest.substr(k + 1, close - k - 1), line});
+                    out.includes.push_back({rest.substr(k + 1, close - k - 1), line, false});
+            } else if (k < rest.size()) {
+                out.includes.push_back({rest.substr(k), line, true}); // #include MACRO
             }
         }
     }

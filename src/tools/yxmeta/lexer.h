@@ -29,6 +29,7 @@ struct IncludeDirective
 {
     std::string path; // between the quotes or angle brackets
     int line;
+    bool computed;    // names a macro: the path is known only to the compiler
 };
 
 struct LexedSource

@@ -59,12 +59,13 @@ std::string fileName(const std::string &path)
 }
 
 // Whether the source includes the file written to output, by its name
-// with or without a directory before it.
+// with or without a directory before it. An include through a macro may
+// be that one: it is given the benefit of the doubt.
 bool includesOutput(const yxmeta::ParsedSource &parsed, const std::string &output)
 {
     const std::string name = fileName(output);
     for (const yxmeta::IncludeDirective &inc : parsed.includes) {
-        if (fileName(inc.path) == name)
+        if (inc.computed || fileName(inc.path) == name)
             return true;
     }
     return false;

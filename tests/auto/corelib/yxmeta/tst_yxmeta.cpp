@@ -626,6 +626,7 @@ void TestYxMeta::sourceMustIncludeItsMetaCode()
          "#include \"tst_a.yxmeta\", which brings its meta-object code"},
         {cls + "#include \"tst_a.yxmeta\"\n", nullptr},
         {cls + "#  include <generated/tst_a.yxmeta> // spelled otherwise\n", nullptr},
+        {cls + "#define META \"tst_a.yxmeta\"\n#include META\n", nullptr},
         {"class Plain {};\n", nullptr},
     };
     for (const auto &c : cases) {
