@@ -302,6 +302,8 @@ std::string normalise(std::string text)
         {std::regex(R"((\|\[Loc: src/[^(|]*)\([0-9]+\)\|\])"), "$1(<LINE>)|]"},
         {std::regex(R"((file: src/[^\n]*\n *line: )[0-9]+)"), "$1<LINE>"},
         {std::regex(R"((at src/[^:\n]*:)[0-9]+\]\]>)"), "$1<LINE>]]>"},
+        // A library source position quoted in a message text.
+        {std::regex(R"((\(src/[^:\n()]*\.cpp:)[0-9]+\))"), "$1<LINE>)"},
         {std::regex(R"(0x[0-9a-fA-F]{8,})"), "0x<ADDRESS>"},
         {std::regex(R"(([( ])[1-9a-f][0-9a-f]{7,}(\) ))"), "$1<ADDRESS>$2"},
         {std::regex(R"((\*\)|&\)@)[1-9a-f][0-9a-f]{7,})"), "$1<ADDRESS>"},
@@ -587,6 +589,16 @@ private YX_SLOTS:
                   why.c_str());
     }
 
+    void modelTester()
+    {
+        CHECK_CASES({"modeltester", "", {}, Status::exited(2)});
+        // The CSV format carries benchmark results only: nothing here.
+        const RunResult csv = runScenario("modeltester", {"-csv"});
+        YXVERIFY2(csv.problem.empty(), csv.problem.c_str());
+        YXCOMPARE(csv.out, std::string());
+        YXVERIFY(csv.status == Status::exited(2));
+    }
+
     void allFormatsToFiles()
     {
         const std::string failures = checkCasesAllFormatsToFiles(
@@ -737,6 +749,10 @@ private YX_SLOTS:
             {"   Loc: [" + binaryRoot + "/gen/x.cpp(3)]\n", "   Loc: [<BUILD>/gen/x.cpp(3)]\n"},
             {"         f function time: 12ms, total time: 345ms\n",
              "         f function time: <DURATION>ms, total time: <DURATION>ms\n"},
+            {"FAIL! x () returned FALSE (" + sourceRoot + "/src/testlib/a/b.cpp:495)\n",
+             "FAIL! x () returned FALSE (src/testlib/a/b.cpp:<LINE>)\n"},
+            {"FAIL! x () returned FALSE (" + sourceRoot + "/tests/a.cpp:49)\n",
+             "FAIL! x () returned FALSE (tests/a.cpp:49)\n"},
             {"pointer 0x00007ffd1234abcd, small 0x1f\n", "pointer 0x<ADDRESS>, small 0x1f\n"},
             {"Signal: A(a 55d0c5a3b2c0) s ((B*)7ffd1234abcd, (B*)00000000, (int&)@7ffd12345678)\n"
              "    Slot: B(7ffd00001234) t(int)\n",
