@@ -242,7 +242,7 @@ private YX_SLOTS:
     void correctTableModel();
     void correctTreeModel();
     void correctLazyModel();
-    void depthLimit();
+    void limits();
     void fetchMoreControl();
     void accessorsAndVerify();
     void brokenModelsWarn();
@@ -336,13 +336,24 @@ void TestModelTester::correctLazyModel()
 }
 
 // Subtrees are checked ten levels deep: the tester asks for the children
-// of items down to level 10 and no deeper.
-void TestModelTester::depthLimit()
+// of items down to level 10 and no deeper. A layout change keeps the first
+// hundred top-level rows to compare.
+void TestModelTester::limits()
 {
-    ChainTree model(15);
+    ChainTree tree(15);
     MessageCapture capture;
-    YxAbstractItemModelTester tester(&model);
-    YXCOMPARE(model.deepestParent, 10);
+    YxAbstractItemModelTester treeTester(&tree);
+    YXCOMPARE(tree.deepestParent, 10);
+
+    YxTestTableModel table(250, 1);
+    YxAbstractItemModelTester tableTester(&table);
+    yxsizetype kept = -1;
+    YxObject::connect(&table, &YxAbstractItemModel::layoutAboutToBeChanged, &tableTester,
+                      [&] { kept = table.persistentIndexList().size(); });
+    table.reverseRows();
+    YXCOMPARE(kept, yxsizetype(100));
+    YXCOMPARE(table.persistentIndexList().size(), yxsizetype(0)); // let go when done
+    YXCOMPARE(capture.texts(YxWarningMsg).size(), size_t(0));
 }
 
 void TestModelTester::fetchMoreControl()
