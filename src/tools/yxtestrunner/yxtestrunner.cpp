@@ -458,6 +458,8 @@ private:
     std::vector<std::unique_ptr<Worker>> workers;
     int64_t startedAt = monotonicNs();
     int runsDone = 0, runsTotal = 0, failuresSoFar = 0;
+    int shownDone = -1, shownFailures = -1;
+    int64_t shownAt = 0;
     bool showProgress = isatty(2);
 };
 
@@ -689,9 +691,26 @@ void Scheduler::progress(bool final)
         fputs("\r\033[K", stderr);
         return;
     }
+    if (monotonicNs() - shownAt < 100000000 && !workers.empty())
+        return; // ten times a second is enough for a person
+    shownAt = monotonicNs();
+    // Items the running workers finished count before their worker ends.
+    int done = runsDone, failures = failuresSoFar;
+    for (const std::unique_ptr<Worker> &worker : workers) {
+        for (const Block &block : worker->report.blocks) {
+            if (block.closed && block.function != "initTestCase"
+                && block.function != "cleanupTestCase") {
+                ++done;
+                failures += block.failed() ? 1 : 0;
+            }
+        }
+    }
+    if (done == shownDone && failures == shownFailures && !final)
+        return;
+    shownDone = done;
+    shownFailures = failures;
     const double elapsed = double(monotonicNs() - startedAt) / 1e9;
-    fprintf(stderr, "\r\033[K[%d/%d] %d failed, %.1fs", runsDone, runsTotal, failuresSoFar,
-            elapsed);
+    fprintf(stderr, "\r\033[K[%d/%d] %d failed, %.1fs", done, runsTotal, failures, elapsed);
     fflush(stderr);
 }
 
@@ -743,11 +762,11 @@ void Scheduler::run()
             if (worker.reap()) {
                 finish(worker);
                 workers.erase(workers.begin() + long(w));
-                progress(false);
                 continue;
             }
             ++w;
         }
+        progress(false);
     }
     progress(true);
 }

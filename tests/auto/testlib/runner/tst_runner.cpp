@@ -431,6 +431,25 @@ private YX_SLOTS:
         YXVERIFY(access(premature.c_str(), F_OK) != 0);
     }
 
+    // On a terminal, stderr carries a progress line that ends cleared; when
+    // stderr is no terminal there is none (mergedReportEqualsSingleRun
+    // compares it with the program's own).
+    void progressLineOnlyOnATerminal()
+    {
+        const std::string program = selftests + "/verdicts/verdicts";
+        const YxTestChildResult r = run("/usr/bin/python3",
+                                        { "-c", "import pty, sys; pty.spawn(sys.argv[1:])",
+                                          runner, "-j", "2", "-o", scratch + "/progress.txt,txt",
+                                          program });
+        YXVERIFY2(r.problem.empty(), r.problem.c_str());
+        static const std::regex line(R"(\r\x1b\[K\[[0-9]+/[0-9]+\] [0-9]+ failed, [0-9.]+s)");
+        YXVERIFY2(std::regex_search(r.out, line), r.out.c_str());
+        const size_t lastClear = r.out.rfind("\r\x1b[K");
+        YXVERIFY2(lastClear != std::string::npos
+                          && r.out.find_first_not_of("\r\n", lastClear + 4) == std::string::npos,
+                  r.out.c_str());
+    }
+
     void commandLineErrors_data()
     {
         YxTest::addColumn<YxString>("arguments");
