@@ -10,6 +10,7 @@ namespace Runner {
 
 namespace {
 
+// In the order of YxAbstractTestLogger::IncidentTypes and MessageTypes.
 const char *const incidentNames[] = { "skip", "pass", "xfail", "fail", "xpass",
                                       "bpass", "bfail", "bxpass", "bxfail" };
 const char *const messageNames[] = { "yxdebug", "yxinfo", "yxwarn", "yxcritical",
@@ -40,26 +41,6 @@ int64_t msecsToNs(const char *text)
 }
 
 } // namespace
-
-bool Block::failed() const
-{
-    if (crashed)
-        return true;
-    for (const Event &e : events) {
-        if (e.kind == Event::Incident && (e.type == 3 || e.type == 4))
-            return true;
-    }
-    return false;
-}
-
-bool Block::skipped() const
-{
-    for (const Event &e : events) {
-        if (e.kind == Event::Incident && e.type == 0)
-            return true;
-    }
-    return false;
-}
 
 struct LightXmlReader::Parser
 {

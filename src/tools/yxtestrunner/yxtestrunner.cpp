@@ -13,6 +13,7 @@
 #include "mergedreport.h"
 #include "worker.h"
 
+#include <yxabstracttestlogger.h>
 #include <yxtestlog.h>
 
 #include <algorithm>
@@ -260,8 +261,6 @@ struct Item
     bool hasTag = false;
     std::string tag;          // "global:local", "local" or "global"
     std::vector<Block> runs;  // in the order they finished
-    int runsWanted = 1;       // --repeat, raised by reruns
-    int runsStarted = 0;
     int rerunsUsed = 0;
     bool notRun = false;      // initTestCase kept it from running
 
@@ -426,7 +425,7 @@ bool endsInFailure(const Block &block)
 {
     for (auto e = block.events.rbegin(); e != block.events.rend(); ++e) {
         if (e->kind == Event::Incident)
-            return e->type == 3 || e->type == 4;
+            return e->type == YxAbstractTestLogger::Fail || e->type == YxAbstractTestLogger::XPass;
     }
     return false;
 }
@@ -465,7 +464,7 @@ private:
 
 void Scheduler::enqueueRound()
 {
-    // Round by round, so that the repeats of one item run side by side.
+    // Round by round: the repeats of an item run apart, in other workers.
     std::vector<int> order;
     for (int r = 0; r < settings.repeat; ++r) {
         for (size_t i = 0; i < items.size(); ++i)
@@ -475,12 +474,8 @@ void Scheduler::enqueueRound()
         std::mt19937_64 random(settings.seed);
         std::shuffle(order.begin(), order.end(), random);
     }
-    for (int i : order) {
+    for (int i : order)
         queue.push_back(i);
-        ++items[size_t(i)].runsStarted;
-    }
-    for (Item &item : items)
-        item.runsWanted = settings.repeat;
     runsTotal = int(order.size());
 }
 
@@ -495,7 +490,6 @@ bool Scheduler::scheduleReruns()
         if (item.rerunsUsed >= settings.rerunFailed)
             continue;
         ++item.rerunsUsed;
-        ++item.runsStarted;
         queue.push_back(int(i));
         ++runsTotal;
         any = true;
@@ -620,6 +614,7 @@ void Scheduler::finish(Worker &worker, bool interrupted)
             // that cannot start still comes to an end.
             blocks.emplace_back();
             blocks.back().function = items[size_t(worker.batch.front())].function;
+            blocks.back().closed = true; // it has no time of its own
             itemOfBlock.push_back(worker.batch.front());
             worker.blockOutputStart.push_back(0);
             if (next == 0)
@@ -644,10 +639,10 @@ void Scheduler::finish(Worker &worker, bool interrupted)
         if (endsInFailure(crashed)) {
             // Already failed (a fatal message): the report says why it ended.
             report.kind = Event::Message;
-            report.type = 6;
+            report.type = YxAbstractTestLogger::Warning;
         } else {
             report.kind = Event::Incident;
-            report.type = 3;
+            report.type = YxAbstractTestLogger::Fail;
         }
         crashed.events.push_back(report);
         crashed.closed = true;

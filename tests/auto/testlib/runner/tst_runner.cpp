@@ -216,6 +216,26 @@ private YX_SLOTS:
         YXVERIFY2(!contains(crashes.err, "Received signal"), crashes.err.c_str());
     }
 
+    // Without --timeout the program's own watchdog ends the hang: a fatal
+    // message and its failure, reported by the worker itself, then the
+    // abort, which the runner adds as a warning (the row has failed already).
+    void programWatchdogStillWorks()
+    {
+        const YxTestChildResult r = run(runner, { "-j", "2", CRASHES },
+                                        { "YXTEST_FUNCTION_TIMEOUT=500",
+                                          "YXTEST_DISABLE_STACK_DUMP=1" });
+        YXVERIFY2(r.problem.empty(), r.problem.c_str());
+        YXCOMPARE(r.exitCode, 4);
+        const std::string entry = plainEntry(r.out, "YXFATAL: Crashes::hangs() Test function timed out");
+        YXVERIFY2(!entry.empty(), r.out.c_str());
+        const std::string failure = plainEntry(r.out, "FAIL!  : Crashes::hangs() Received a fatal error.");
+        YXVERIFY2(!failure.empty(), r.out.c_str());
+        const std::string warning = plainEntry(
+                r.out, "WARNING: Crashes::hangs() Crashed: the test program was ended by signal 6 (SIGABRT)");
+        YXVERIFY2(contains(warning, "Received signal 6 (SIGABRT)"), r.out.c_str());
+        YXVERIFY2(contains(r.out, "PASS   : Crashes::afterHang()\n"), r.out.c_str());
+    }
+
     void crashReportsReadByConsumers()
     {
         const std::string junit = scratch + "/crashes.xml";
