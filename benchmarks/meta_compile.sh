@@ -55,26 +55,14 @@ measure() {
 printf '%-24s %11s %11s %13s\n' "compile at -O0" "wall time" "CPU time" "max RSS"
 for n in $counts; do
     cls="$work/tst_many$n.cpp"
-    {
-        echo '#include <yxobject.h>'
-        echo '#include <yxtest.h>'
-        echo 'class Many : public YxObject'
-        echo '{'
-        echo '    YX_OBJECT'
-        echo 'private YX_SLOTS:'
-        i=0
-        while [ $i -lt "$n" ]; do
-            echo "    void f$i();"
-            i=$((i + 1))
-        done
-        echo '};'
-        i=0
-        while [ $i -lt "$n" ]; do
-            echo "void Many::f$i() { YXVERIFY(true); }"
-            i=$((i + 1))
-        done
-        echo 'YXTEST_APPLESS_MAIN(Many)'
-    } >"$work/body.cpp"
+    # Declared in the class, defined after it, as test functions usually are.
+    awk -v n="$n" 'BEGIN {
+        print "#include <yxobject.h>\n#include <yxtest.h>\nclass Many : public YxObject\n{\n    YX_OBJECT\nprivate YX_SLOTS:"
+        for (i = 0; i < n; ++i) print "    void f" i "();"
+        print "};"
+        for (i = 0; i < n; ++i) print "void Many::f" i "() { YXVERIFY(true); }"
+        print "YXTEST_APPLESS_MAIN(Many)"
+    }' >"$work/body.cpp"
     cp "$work/body.cpp" "$work/plain$n.cpp"
     { cat "$work/body.cpp"; echo "#include \"tst_many$n.yxmeta\""; } >"$cls"
     "$yxmeta" -o "$work/tst_many$n.yxmeta" "$cls"

@@ -11,6 +11,7 @@
 
 #define DIRECTIVES_EXPORT __attribute__((visibility("default")))
 #define DIRECTIVES_NODISCARD(why) [[nodiscard]]
+#define DIRECTIVES_VISIBLE(why) __attribute__((visibility("default")))
 
 typedef int COUNT;
 
@@ -84,7 +85,7 @@ public:
     DIRECTIVES_EXPORT YX_INVOKABLE YxString exported() const { return YxString("exported"); }
     DIRECTIVES_NODISCARD("the count") YX_INVOKABLE COUNT counted() const { return 3; }
     YX_INVOKABLE COUNT plainCapitals() const { return 4; }
-    YX_INVOKABLE static DIRECTIVES_EXPORT int staticExported() { return 5; }
+    YX_INVOKABLE static DIRECTIVES_VISIBLE("kept") int staticExported() { return 5; }
 
     int lastValue = 0;
 };
