@@ -536,6 +536,24 @@ void TestModelTester::diagnostics()
         YXCOMPARE(warnings[1], std::string("Got invalid index at row= 2 col= 0 parent= YxModelIndex(-1,-1,0x0,0x0)"));
         YXVERIFY(warnings[2].rfind("FAIL! index.isValid() () returned FALSE (", 0) == 0);
     }
+    {
+        // A removal whose announcement failed a check keeps no record; its
+        // completion has nothing to compare and must not read one.
+        BrokenModels::HoleTable model;
+        model.insertRows(3, 1);
+        MessageCapture capture;
+        YxAbstractItemModelTester tester(&model, Mode::Warning);
+        capture.messages.clear();
+        YXVERIFY(model.removeRows(3, 1));
+        const std::string failures = joined(capture.failures());
+        YXVERIFY2(failures.find("FAIL! startIndex.isValid() () returned FALSE (") != std::string::npos,
+                  failures.c_str());
+        // The state went back to none: the next change is judged afresh.
+        capture.messages.clear();
+        YXVERIFY(model.insertRows(0, 1));
+        for (const std::string &failure : capture.failures())
+            YXVERIFY2(failure.find("changeInFlight") == std::string::npos, failure.c_str());
+    }
 }
 
 YXTEST_APPLESS_MAIN(TestModelTester)
