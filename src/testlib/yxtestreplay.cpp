@@ -204,8 +204,3 @@ void YxTestReplay::stop()
     YxTestLog::setReplayedTime(-1);
     d->started = false;
 }
-
-int YxTestReplay::failCount() const
-{
-    return YxTestLog::failCount();
-}

@@ -48,9 +48,6 @@ public:
     void addProperty(const char *name, const char *value);
     void stop();
 
-    // The dispatcher's counters of the replayed run.
-    int failCount() const;
-
 private:
     YX_DISABLE_COPY_MOVE(YxTestReplay)
     YxTestReplayPrivate *d;

@@ -1,5 +1,6 @@
 // A function that fails every second time it runs, counting its runs in the
-// file named by RUNNER_FLAKY_STATE, beside one that always passes.
+// file named by RUNNER_FLAKY_STATE, beside one that always passes. With
+// RUNNER_ORDER_FILE set, every function appends its name there as it starts.
 #include <yxtest.h>
 #include <yxobject.h>
 
@@ -11,6 +12,16 @@ class Flaky : public YxObject
     YX_OBJECT
 
 private YX_SLOTS:
+    void init()
+    {
+        if (const char *path = getenv("RUNNER_ORDER_FILE")) {
+            if (FILE *out = fopen(path, "a")) {
+                fprintf(out, "%s\n", YxTest::currentTestFunction());
+                fclose(out);
+            }
+        }
+    }
+
     void steady() { YXVERIFY(true); }
 
     void everySecondRun()

@@ -392,11 +392,30 @@ private YX_SLOTS:
     {
         const std::string program = selftests + "/verdicts/verdicts";
         const YxTestChildResult plain = run(runner, { "-j", "1", program });
-        const YxTestChildResult shuffled = run(runner, { "-j", "1", "--shuffle=7", program });
+        const std::string junit = scratch + "/shuffled.xml";
+        const YxTestChildResult shuffled = run(runner, { "-j", "1", "--shuffle=7", "-o", "-,txt",
+                                                         "-o", junit + ",junitxml", program });
         YXVERIFY2(contains(shuffled.err, "shuffle seed 7 (--shuffle=7 repeats this order)"),
                   shuffled.err.c_str());
+        YXCOMPARE(xpath(junit, "string(//property[@name='shuffle seed']/@value)"), std::string("7"));
         YXCOMPARE(withoutTimes(shuffled.out), withoutTimes(plain.out));
         YXCOMPARE(shuffled.exitCode, plain.exitCode);
+        // The order of execution is the seed's, and only the seed's.
+        auto executionOrder = [&](const std::vector<std::string> &options) {
+            const std::string order = scratch + "/order.txt";
+            std::remove(order.c_str());
+            std::vector<std::string> args{ "-j", "1", "--repeat", "4" };
+            args.insert(args.end(), options.begin(), options.end());
+            args.push_back(FLAKY);
+            run(runner, args, { "RUNNER_ORDER_FILE=" + order,
+                                "RUNNER_FLAKY_STATE=" + scratch + "/order.state" });
+            return readFile(order);
+        };
+        const std::string declared = executionOrder({});
+        YXCOMPARE(countOf(declared, "\n"), 8);
+        YXCOMPARE(executionOrder({ "--shuffle=2" }), executionOrder({ "--shuffle=2" }));
+        YXVERIFY(executionOrder({ "--shuffle=2" }) != declared);
+
         const YxTestChildResult chosen = run(runner, { "--shuffle", program });
         static const std::regex seed(R"(shuffle seed ([0-9]+) \(--shuffle=\1 repeats this order\))");
         YXVERIFY2(std::regex_search(chosen.err, seed), chosen.err.c_str());
