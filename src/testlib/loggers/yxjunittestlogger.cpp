@@ -258,6 +258,8 @@ void YxJUnitTestLogger::prepareCaseName(OpenCase *open, const char *name)
 void YxJUnitTestLogger::prepareFragment(const YxTestElement *element, int depth,
                                         PreparedList *list)
 {
+    if (!logFormatter)
+        return;
     PreparedBlock *block = new PreparedBlock;
     logFormatter->renderTree(element, depth, &block->text);
     block->failures = element->elementType() == YxTest::ET_Failure;
@@ -354,9 +356,14 @@ void YxJUnitTestLogger::leaveTestCase()
     systemOutputElement = nullptr;
     systemErrorElement = nullptr;
 
-    // The finished case as the document will hold it, for the crash path.
-    if (OpenCase *closed = openCase.exchange(nullptr))
-        closedCases.push_back(closed);
+    // The finished case as the document will hold it, for the crash path;
+    // once, however often the case is left.
+    OpenCase *closed = openCase.exchange(nullptr);
+    if (!closed)
+        return;
+    closedCases.push_back(closed);
+    if (!logFormatter)
+        return;
     PreparedBlock *block = new PreparedBlock;
     logFormatter->renderTree(currentTestCase, 1, &block->text);
     for (const YxTestElement *child : currentTestCase->childElements()) {
