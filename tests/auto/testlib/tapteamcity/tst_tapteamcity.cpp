@@ -776,6 +776,31 @@ private YX_SLOTS:
                   run.out.c_str());
     }
 
+    // What a CI job sees: prove's verdict on the TAP stream must be the
+    // program's, failing exactly when the program exits non-zero.
+    void proveAgreesWithTheExitCode()
+    {
+        YXVERIFY2(access("/usr/bin/prove", X_OK) == 0, "prove is needed");
+        const std::vector<std::vector<std::string>> selections = {
+            { "lineTags:bs\\# TODO y" }, { "unexpectedPass" }, { "blacklisted" },
+            { "expectedFailure" }, { "awkwardMessages" },
+        };
+        for (const std::vector<std::string> &selection : selections) {
+            std::vector<std::string> args = selection;
+            const std::string report = scratchPath("prove" + std::to_string(getpid()) + ".tap");
+            args.insert(args.end(), { "-o", report + ",tap" });
+            const YxTestChildResult run = runChild(SCENARIO, args);
+            YXVERIFY2(run.problem.empty(), run.problem.c_str());
+            const YxTestChildResult prove =
+                    runChild("/usr/bin/prove", { "--exec", "/bin/cat", report });
+            const std::string context = joined(selection) + ": exit " + std::to_string(run.exitCode)
+                    + "\n" + readFile(report) + prove.out + prove.err;
+            std::remove(report.c_str());
+            YXVERIFY2(prove.problem.empty(), prove.problem.c_str());
+            YXVERIFY2((prove.exitCode != 0) == (run.exitCode != 0), context.c_str());
+        }
+    }
+
     void escapingHelpers()
     {
         struct Row
