@@ -133,6 +133,15 @@ bool parseReportOutput(const std::string &parameter, ReportOutput *output, std::
     return false;
 }
 
+std::string reportOutputParameter(const ReportOutput &output)
+{
+    for (const FormatName &f : formats) {
+        if (f.mode == output.mode)
+            return output.file + "," + f.name;
+    }
+    return output.file;
+}
+
 void writeMergedReport(const std::vector<ReportOutput> &outputs, const MergedRun &run)
 {
     YxTestLog::setVerboseLevel(run.verbosity);

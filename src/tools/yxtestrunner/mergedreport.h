@@ -21,6 +21,8 @@ struct ReportOutput
 // Parses the parameter of -o as the test programs do: "file,format", or a
 // bare file name for plain text. false with a message when it is not valid.
 bool parseReportOutput(const std::string &parameter, ReportOutput *output, std::string *error);
+// The other way round: "file,format".
+std::string reportOutputParameter(const ReportOutput &output);
 
 // One block to replay and what to say after it.
 struct ReplayBlock

@@ -313,6 +313,7 @@ Captured list(const Settings &s, const char *listing)
 
 struct Listing
 {
+    bool hasFunctions = false;
     std::string className;
     std::vector<Item> items;
     std::map<std::string, FunctionTags> tags;
@@ -364,6 +365,7 @@ Listing listProgram(const Settings &s)
         if (line.size() > 2 && line.compare(line.size() - 2, 2, "()") == 0)
             functions.push_back(line.substr(0, line.size() - 2));
     }
+    listing.hasFunctions = !functions.empty();
     std::vector<std::vector<TagLine>> rows(functions.size());
     for (const std::string &line : splitLines(list(s, "-datatags").out)) {
         TagLine row;
@@ -861,6 +863,24 @@ int main(int argc, char **argv)
     }
     const Protocol protocol = takeProtocol(settings);
     Listing listing = listProgram(settings);
+    if (!listing.hasFunctions) {
+        // Nothing to share out: the program runs as it is and says what is
+        // wrong with it (a class without test functions fails).
+        std::vector<std::string> argv{ settings.program };
+        argv.insert(argv.end(), settings.programArgs.begin(), settings.programArgs.end());
+        for (const ReportOutput &output : settings.outputs) {
+            argv.push_back("-o");
+            argv.push_back(reportOutputParameter(output));
+        }
+        std::vector<char *> args;
+        for (std::string &arg : argv)
+            args.push_back(&arg[0]);
+        args.push_back(nullptr);
+        if (!protocol.prematureExitFile.empty())
+            setenv("TEST_PREMATURE_EXIT_FILE", protocol.prematureExitFile.c_str(), 1);
+        execvp(args[0], args.data());
+        fail("cannot start " + settings.program + ": " + strerror(errno));
+    }
     if (protocol.shardTotal > 1) {
         std::vector<Item> share;
         for (size_t i = 0; i < listing.items.size(); ++i) {

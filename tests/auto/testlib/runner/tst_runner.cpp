@@ -322,6 +322,18 @@ private YX_SLOTS:
         YXVERIFY2(contains(r.out, "(total: 1,234,567, iterations: 1)\n"), r.out.c_str());
     }
 
+    // With nothing to share out the program runs as it is: a class without
+    // test functions fails as it does alone.
+    void programWithoutFunctionsFailsAsAlone()
+    {
+        const YxTestChildResult alone = run(EMPTY, {});
+        const YxTestChildResult r = run(runner, { EMPTY });
+        YXVERIFY2(r.problem.empty(), r.problem.c_str());
+        YXCOMPARE(alone.exitCode, 1);
+        YXCOMPARE(r.exitCode, alone.exitCode);
+        YXCOMPARE(withoutTimes(r.out), withoutTimes(alone.out));
+    }
+
     void rerunFailedMarksFlaky()
     {
         const std::string state = scratch + "/flaky.state";
