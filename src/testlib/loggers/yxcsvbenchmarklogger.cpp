@@ -5,6 +5,7 @@
 #include "yxtestresult.h"
 
 #include <stdio.h>
+#include <string.h>
 #include <string>
 
 namespace {
@@ -22,6 +23,13 @@ std::string quoteDoubled(const char *text)
     if (YxTestPrivate::needsSingleLineEscape(text)) {
         YxTestPrivate::appendSingleLine(&singleLine, text);
         text = singleLine.constData();
+    }
+    // A field too long for a record is cut visibly: cut by the line's
+    // buffer instead, the record would lose its closing quote.
+    YxTestCharBuffer bounded;
+    if (strlen(text) > size_t(YxTestPrivate::LineTextLimit)) {
+        YxTestPrivate::appendBounded(&bounded, text);
+        text = bounded.constData();
     }
     for (const char *p = text; *p; ++p) {
         out += *p;

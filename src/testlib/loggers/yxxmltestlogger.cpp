@@ -219,10 +219,12 @@ void YxXmlTestLogger::addBenchmarkResult(const YxBenchmarkResult &result)
     YxTestCharBuffer escapedMetric;
     YxTestCharBuffer escapedTag;
     const YxByteArray tag = result.context.dataTag.toUtf8();
-    if (!xmlEscapeAttribute(&escapedMetric, YxTest::benchmarkMetricName(result.measurement.metric))
-        || !xmlEscapeAttribute(&escapedTag, tag.constData())) {
-        return;
-    }
+    // The result stays, a tag too long for its line cut visibly.
+    const size_t nameLimit = YxTestCharBuffer::MaxSize / 16;
+    YxTestPrivate::xmlEscapeAttributeCut(&escapedMetric,
+                                         YxTest::benchmarkMetricName(result.measurement.metric),
+                                         nameLimit);
+    YxTestPrivate::xmlEscapeAttributeCut(&escapedTag, tag.constData(), nameLimit);
 
     YxTestCharBuffer buf;
     const int length = YxTestPrivate::printfToBuffer(

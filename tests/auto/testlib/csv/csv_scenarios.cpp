@@ -81,8 +81,9 @@ int history(const char *file)
     return 0;
 }
 
-// A data tag far longer than any fixed line buffer.
-int longTag(const char *file)
+// A data tag far longer than any fixed line buffer (3000 bytes), or than a
+// record may be (3 MiB).
+int longTag(const char *file, size_t length = 3000)
 {
     using namespace YxTest;
     YxTestResult::reset();
@@ -90,7 +91,7 @@ int longTag(const char *file)
     YxTestLog::addLogger(YxTestLog::CSV, file);
     YxTestLog::startLogging();
     YxTestTable rows;
-    const std::string tag(3000, 't');
+    const std::string tag(length, 't');
     YxTestData *r = rows.newData(tag.c_str());
     deliver("long", nullptr, r, { result(Events, 9, 3) });
     YxTestLog::stopLogging();
@@ -107,6 +108,8 @@ int main(int argc, char **argv)
         return history(file);
     if (scenario == "longtag")
         return longTag(file);
+    if (scenario == "hugetag")
+        return longTag(file, 3 << 20);
     fprintf(stderr, "unknown scenario '%s'\n", scenario.c_str());
     return 2;
 }

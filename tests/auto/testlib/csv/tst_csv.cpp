@@ -57,6 +57,7 @@ private YX_SLOTS:
     void writesOneLinePerResultAndNothingElse();
     void csvReaderGetsTheFieldsBack();
     void longTagKeepsItsRecordWhole();
+    void hugeTagIsCutVisibly();
 };
 
 void TestCsv::writesOneLinePerResultAndNothingElse()
@@ -99,6 +100,30 @@ void TestCsv::longTagKeepsItsRecordWhole()
     const YxByteArray expected = YxByteArray("\"long\",\"") + YxByteArray(3000, 't')
             + YxByteArray("\",\"Events\",3,9,3\n");
     YXCOMPARE(r.out, expected);
+}
+
+// Beyond what a record may hold, the tag is cut and says so; the record
+// keeps its quotes, its other fields and its line feed.
+void TestCsv::hugeTagIsCutVisibly()
+{
+#ifndef PYTHON3
+    YXSKIP("python3 was not found when the build was configured");
+#else
+    TemporaryPath file;
+    const ChildResult written = runChild(SCENARIOS, { "hugetag", file.path });
+    YXCOMPARE(written.exitCode, 0);
+    static const char *const reader =
+        "import csv, re, sys\n"
+        "csv.field_size_limit(1 << 24)\n"
+        "with open(sys.argv[1], newline='') as f:\n"
+        "    rows = list(csv.reader(f, strict=True))\n"
+        "tag = rows[0][1]\n"
+        "m = re.fullmatch(r't+\\.\\.\\. ([0-9]+) bytes not shown', tag)\n"
+        "print(len(rows), rows[0][0], rows[0][2:], m is not None and tag.index('.') + int(m.group(1)))\n";
+    const ChildResult read = runChild(PYTHON3, { "-c", reader, file.path });
+    YXVERIFY2(read.err.isEmpty(), read.err.constData());
+    YXCOMPARE(read.out, YxByteArray("1 long ['Events', '3', '9', '3'] 3145728\n"));
+#endif
 }
 
 YXTEST_APPLESS_MAIN(TestCsv)
