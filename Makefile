@@ -29,7 +29,7 @@ DEMO_PROGRAMS = $(patsubst examples/%/CMakeLists.txt,example_%,$(wildcard exampl
 
 SHELL := /bin/bash
 
-.PHONY: all deps bench-deps configure build demo check check-asan check-tsan fuzz clean
+.PHONY: all deps bench-deps bench configure build demo check check-asan check-tsan fuzz clean
 
 all: build
 
@@ -47,7 +47,7 @@ DEPS = cmake/cmake \
        python3/python3 \
        diff/diffutils
 
-# The peers and tools of benchmarks/ (run.sh, include_cost.sh); not needed
+# The peers and tools of benchmarks/ (bench.py, include_cost.sh); not needed
 # to build or test.
 BENCH_DEPS = pc:gtest/libgtest-dev \
              valgrind/valgrind \
@@ -119,6 +119,19 @@ check-tsan: deps
 	TSAN_OPTIONS=$(SANITIZER_SIGNALS):second_deadlock_stack=1 \
 	    ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
 
+# The performance suite at -O2 beside the peers: a table on standard output
+# and build-bench/bench.html; then what one test file costs the compiler.
+BENCH_FUNCTIONS ?= 250
+
+bench: bench-deps
+	cmake -S . -B build-bench -G Ninja -DYX_BUILD_BENCHMARKS=ON -DYX_BUILD_TESTS=OFF \
+	    -DYX_BENCH_FUNCTIONS=$(BENCH_FUNCTIONS) \
+	    -DYX_BUILD_EXAMPLES=OFF -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+	    $(CMAKE_FLAGS)
+	cmake --build build-bench --target bench_programs
+	python3 benchmarks/bench.py --bin build-bench/bin --functions $(BENCH_FUNCTIONS) --html build-bench/bench.html
+	sh benchmarks/include_cost.sh build-bench/include-cost
+
 # Fuzzing needs clang with its fuzzing runtime, and libxml2 to read reports.
 # A package list "a,b" installs both for one check.
 FUZZ_DEPS = clang++/clang,libclang-rt-dev pc:libxml-2.0/libxml2-dev
@@ -143,4 +156,4 @@ fuzz:
 	done
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-tsan build-fuzz
+	rm -rf $(BUILD_DIR) build-asan build-tsan build-fuzz build-bench

@@ -15,9 +15,9 @@ build=${1:-${TMPDIR:-/tmp}/yxtest-benchmarks}
 functions=1000
 
 cmake -S "$src" -B "$build" -G Ninja -DYX_BUILD_BENCHMARKS=ON -DYX_BUILD_TESTS=OFF \
-      -DYX_BUILD_EXAMPLES=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+      -DYX_BUILD_EXAMPLES=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYX_BENCH_FUNCTIONS=$functions >/dev/null
 cmake --build "$build" --target yxtestrunner bench_runner_sleep_200 \
-      bench_functions_yx_$functions >/dev/null
+      bench_tests_yx_$functions >/dev/null
 
 bin=$build/bin
 runner=$bin/yxtestrunner
@@ -43,7 +43,7 @@ j8=$(best "$runner" -j 8 "$sleepy")
 echo "200 functions x 10 ms: alone ${alone} ms, runner -j 1 ${j1} ms, runner -j 8 ${j8} ms" \
      "(speed-up $(awk "BEGIN { printf \"%.1f\", $alone / $j8 }") x)"
 
-trivial=$bin/bench_functions_yx_$functions
+trivial=$bin/bench_tests_yx_$functions
 t_alone=$(best "$trivial")
 t_j1=$(best "$runner" -j 1 "$trivial")
 t_j8=$(best "$runner" -j 8 "$trivial")

@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const std::string source(reinterpret_cast<const char *>(data), size);
     try {
-        const auto classes = yxmeta::parseSource(source);
-        (void)yxmeta::writeMetaCode(classes, "fuzz.cpp", "");
+        const yxmeta::ParsedSource parsed = yxmeta::parseSource(source);
+        (void)yxmeta::writeMetaCode(parsed.classes, "fuzz.cpp", "");
     } catch (const yxmeta::LexError &e) {
         checkLine(e.line, source);
     } catch (const yxmeta::ParseError &e) {

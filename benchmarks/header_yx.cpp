@@ -1,1 +1,0 @@
-#include <yxtest.h>
