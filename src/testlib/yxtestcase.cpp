@@ -342,6 +342,7 @@ void TestFunctionRunner::runFunction(int index, const char *tag, YxTest::WatchDo
                 if (tagSelects(tag, globalTag, localTag)) {
                     YxTestPrivate::checkBlackLists(name, localTag, globalTag);
                     YxTestResult::setCurrentTestData(d < count ? localTable.testData(d) : nullptr);
+                    YxTestLog::openRow();
                     YxTestPrivate::yxtestMouseButtons = 0;
                     if (watchdog)
                         watchdog->notifyFunctionStart();

@@ -730,7 +730,10 @@ void YxTestLog::openRow()
 {
     Dispatcher &d = dispatcher();
     Guard guard(d.lock);
-    d.state = Unresolved;
+    // A failure before the row (in the _data function) stays the row's
+    // first verdict: the two are counted once.
+    if (d.state == Closed)
+        d.state = Unresolved;
 }
 
 void YxTestLog::closeRow()

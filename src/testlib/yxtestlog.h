@@ -101,7 +101,8 @@ public:
         Locker(const Locker &) = delete;
         Locker &operator=(const Locker &) = delete;
     };
-    // A row (or a function, or a test-case slot) starts: nothing resolved.
+    // A row (or a function, or a test-case slot) starts: after a closed
+    // row, nothing is resolved yet.
     static void openRow();
     // The row has its verdict: its declarations are forgotten, and whatever
     // fails until the next row opens is counted on its own, outside any row.

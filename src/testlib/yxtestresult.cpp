@@ -54,7 +54,7 @@ const char *expectFailComment = nullptr;
 
 bool expectationPendingHere()
 {
-    return expectFailMode && onTestThread();
+    return onTestThread() && expectFailMode; // another thread must not even read it
 }
 
 std::once_flag fatalFailuresOnce;
@@ -78,15 +78,22 @@ void clearExpectFail()
     setExpectedFailurePending(false);
 }
 
-void updateFailedFlag(bool value)
+// With YXTEST_FATAL_FAIL the first failure (already logged) ends the run.
+void endRunIfFailuresFatal()
 {
     std::call_once(fatalFailuresOnce, [] {
         bool ok = false;
         const int fatal = yxEnvironmentVariableIntValue("YXTEST_FATAL_FAIL", &ok);
         fatalFailures = ok && fatal != 0;
     });
-    if (value && fatalFailures)
-        std::terminate(); // the failure has already been logged
+    if (fatalFailures)
+        std::terminate();
+}
+
+void updateFailedFlag(bool value)
+{
+    if (value)
+        endRunIfFailuresFatal();
     failed = value;
 }
 
@@ -343,7 +350,6 @@ void YxTestResult::setCurrentTestData(YxTestData *data)
     const YxTestLog::Locker locker;
     ::currentTestData.store(data, std::memory_order_release);
     updateFailedFlag(false);
-    YxTestLog::openRow();
     if (data)
         YxTestLog::enterTestData(data);
 }
@@ -666,15 +672,22 @@ void YxTestResult::addFailure(const char *message, const char *file, int line)
     wakeTestEventLoop();
     // The verdict, its count and the row's failed flag change together.
     const YxTestLog::Locker locker;
+    // Between a row's verdict and the next row (a worker's late failure)
+    // the failure is the function's: the next row must not start failed.
+    const bool inRow = YxTestLog::rowIsOpen();
     if (blacklistCurrentTest)
         YxTestLog::addBFail(message, file, line);
     else
         YxTestLog::addFail(message, file, line);
-    updateFailedFlag(true);
+    if (inRow)
+        updateFailedFlag(true);
+    else
+        endRunIfFailuresFatal();
 }
 
 void YxTestResult::addSkip(const char *message, const char *file, int line)
 {
-    clearExpectFail();
+    if (onTestThread())
+        clearExpectFail();
     YxTestLog::addSkip(message, file, line);
 }

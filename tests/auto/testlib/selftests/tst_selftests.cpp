@@ -527,7 +527,7 @@ private YX_SLOTS:
                     {"fatal", "budgetspent", {"-maxwarnings", "1"}, Status::killedBy(SIGABRT)});
     }
 
-    void initCleanup() { CHECK_CASES({"initcleanup", "", {}, Status::exited(7)}); }
+    void initCleanup() { CHECK_CASES({"initcleanup", "", {}, Status::exited(8)}); }
 
     void testCaseSlots()
     {

@@ -48,6 +48,7 @@ std::string problemsOf(const YxTestChildResult &r)
     std::map<std::string, int> seen;  // "warning#n#" / "check#n#" -> times shown
     std::map<std::string, std::string> failedIn; // job text -> tag of its FAIL
     int functionFailures = 0;
+    int passLines = 0; // rows of race() and the test-case slots
     int passed = -1, failed = -1;
     std::string problems;
     const std::regex job("(warning|check)#[0-9]+#");
@@ -66,8 +67,10 @@ std::string problemsOf(const YxTestChildResult &r)
             else
                 ++verdicts[tag].fails;
             lastFailTag = tag;
-        } else if (isVerdict && !tag.empty()) {
-            ++verdicts[tag].passes;
+        } else if (isVerdict) {
+            ++passLines;
+            if (!tag.empty())
+                ++verdicts[tag].passes;
         }
         for (std::sregex_iterator m(line.begin(), line.end(), job), end; m != end; ++m) {
             const std::string text = m->str();
@@ -80,7 +83,7 @@ std::string problemsOf(const YxTestChildResult &r)
         sscanf(line.c_str(), "Totals: %d passed, %d failed", &passed, &failed);
     }
 
-    int failedRows = 0, passedRows = 0;
+    int failedRows = 0;
     for (int n = 0; n < rows; ++n) {
         const std::string tag = "r" + std::to_string(n);
         const RowVerdicts &v = verdicts[tag];
@@ -88,7 +91,6 @@ std::string problemsOf(const YxTestChildResult &r)
             problems += tag + ": " + std::to_string(v.passes) + " PASS, " + std::to_string(v.fails)
                     + " FAIL\n";
         failedRows += v.fails ? 1 : 0;
-        passedRows += v.passes;
 
         const bool warning = n % 2 == 0;
         const std::string text = (warning ? "warning#" : "check#") + std::to_string(n) + "#";
@@ -115,9 +117,9 @@ std::string problemsOf(const YxTestChildResult &r)
         }
     }
     const int expectedFailed = failedRows + functionFailures;
-    if (passed != passedRows + 2 || failed != expectedFailed) // + initTestCase, cleanupTestCase
+    if (passed != passLines || failed != expectedFailed)
         problems += "totals " + std::to_string(passed) + " passed, " + std::to_string(failed)
-                + " failed; the report shows " + std::to_string(passedRows + 2) + " and "
+                + " failed; the report shows " + std::to_string(passLines) + " and "
                 + std::to_string(expectedFailed) + "\n";
     if (r.exitCode != (expectedFailed > 127 ? 127 : expectedFailed))
         problems += "exit code " + std::to_string(r.exitCode) + "\n";

@@ -51,6 +51,12 @@ private YX_SLOTS:
     // before the next function: that one's failure is a plain failure.
     void cleanupLeavesExpectation() { YXVERIFY(true); }
     void failsAfterLeftExpectation() { YXVERIFY2(false, "a failure of its own"); }
+    // Likewise one left by a _data function: it is no expectation of a row.
+    void dataLeavesExpectation_data()
+    {
+        YXEXPECT_FAIL("", "declared by the data function, never checked", Continue);
+    }
+    void dataLeavesExpectation() { YXVERIFY2(false, "not the expected failure"); }
     void normal() { YXVERIFY(true); }
 };
 
