@@ -53,6 +53,36 @@ inline TextProducer producerFor(const T &value) noexcept
     return TextProducer{&toStringThunk<T>, &value};
 }
 
+template <typename T>
+inline const char *cStringOf(const void *value) noexcept
+{
+    return *static_cast<const T *>(value);
+}
+
+// A C string compared with a string object is shown the way the object
+// is: quoted and escaped, as text (or as bytes beside a YxByteArray).
+template <typename T, typename Other>
+char *cStringLikeOther(const void *value)
+{
+    const char *text = cStringOf<T>(value);
+    if (!text)
+        text = "";
+    const yxint64 length = yxint64(__builtin_strlen(text));
+    if constexpr (isSame<RemoveCvT<Other>, YxByteArray>)
+        return toPrettyCString(text, length);
+    else
+        return prettyUtf8(text, length);
+}
+
+template <typename T, typename Other>
+inline TextProducer producerBeside(const T &value) noexcept
+{
+    if constexpr (isCString<T> && isClass<Other>)
+        return TextProducer{&cStringLikeOther<T, Other>, &value};
+    else
+        return producerFor(value);
+}
+
 // The slow paths live out of line, so that a passing check is only the
 // comparison and the test of the report mask.
 template <typename T1, typename T2>
@@ -60,8 +90,8 @@ template <typename T1, typename T2>
                                                 const char *actual, const char *expected,
                                                 const char *file, int line)
 {
-    return compare_helper(ok, "Compared values are not the same", producerFor(t1),
-                          producerFor(t2), actual, expected, file, line);
+    return compare_helper(ok, "Compared values are not the same", producerBeside<T1, T2>(t1),
+                          producerBeside<T2, T1>(t2), actual, expected, file, line);
 }
 
 template <ComparisonOperation Op, typename A, typename B>
@@ -69,7 +99,8 @@ template <ComparisonOperation Op, typename A, typename B>
                                                   const char *lhsExpr, const char *rhsExpr,
                                                   const char *file, int line)
 {
-    return reportResult(ok, producerFor(lhs), producerFor(rhs), lhsExpr, rhsExpr, Op, file, line);
+    return reportResult(ok, producerBeside<A, B>(lhs), producerBeside<B, A>(rhs), lhsExpr, rhsExpr,
+                        Op, file, line);
 }
 
 template <typename F>
@@ -90,8 +121,57 @@ inline constexpr bool isScalar = isArithmetic<T> || __is_enum(T) || isPointer<T>
 template <typename T>
 inline constexpr bool isPlainInteger = isIntegral<T> && !isSame<RemoveCvT<T>, bool>;
 
+template <typename A, typename B, typename = void> inline constexpr bool hasEqual = false;
+template <typename A, typename B>
+inline constexpr bool hasEqual<A, B, VoidT<decltype(static_cast<bool>(declval<const A &>() == declval<const B &>()))>> =
+        true;
+template <typename A, typename B, typename = void> inline constexpr bool hasLess = false;
+template <typename A, typename B>
+inline constexpr bool hasLess<A, B, VoidT<decltype(static_cast<bool>(declval<const A &>() < declval<const B &>()))>> =
+        true;
+template <typename...> inline constexpr bool alwaysFalse = false;
+
+// The type a mixed comparison with a floating-point value is made in: an
+// integer never rounds, so float only beside integers a float holds
+// exactly, and long double for exact orderings of 64-bit integers.
+template <typename T> inline constexpr bool fitsFloat = isSame<RemoveCvT<T>, float> || (isIntegral<T> && sizeof(T) <= 2);
+template <typename T>
+inline constexpr bool fitsDouble = isFloatingPoint<T> ? !isSame<RemoveCvT<T>, long double> : sizeof(T) <= 4;
+template <typename A, typename B>
+inline constexpr bool isFloatAndWideInteger = (isSame<RemoveCvT<A>, float> && isIntegral<B> && !fitsFloat<B>)
+        || (isSame<RemoveCvT<B>, float> && isIntegral<A> && !fitsFloat<A>);
+// A float beside a wider integer: float as long as the integer's value is
+// one a float holds exactly (checked at run time), double otherwise.
+template <typename A, typename B>
+using FuzzyType = typename Conditional<(fitsFloat<A> && fitsFloat<B>) || isFloatAndWideInteger<A, B>, float,
+                                       double>::type;
+template <typename I>
+constexpr bool floatHoldsExactly(I value)
+{
+    constexpr long long limit = 1LL << 24; // a float's mantissa
+    if constexpr (isSigned<I>)
+        return static_cast<long long>(value) >= -limit && static_cast<long long>(value) <= limit;
+    else
+        return static_cast<unsigned long long>(value) <= static_cast<unsigned long long>(limit);
+}
+template <typename A, typename B>
+constexpr bool integerFitsFloat(const A &a, const B &b)
+{
+    if constexpr (isIntegral<A>)
+        return floatHoldsExactly(a);
+    else
+        return floatHoldsExactly(b);
+}
+template <typename A, typename B>
+using ExactType = typename Conditional<fitsFloat<A> && fitsFloat<B>, float,
+                                       typename Conditional<fitsDouble<A> && fitsDouble<B>, double,
+                                                            long double>::type>::type;
+template <typename A, typename B>
+inline constexpr bool isMixedFloating = isArithmetic<A> && isArithmetic<B> && (isFloatingPoint<A> || isFloatingPoint<B>);
+
 // Integers of different signedness compare by value, not by the usual
-// arithmetic conversions (which would make -1 equal to UINT_MAX).
+// arithmetic conversions (which would make -1 equal to UINT_MAX); C strings
+// by content.
 template <typename A, typename B>
 constexpr bool cmpEqual(const A &a, const B &b)
 {
@@ -101,6 +181,11 @@ constexpr bool cmpEqual(const A &a, const B &b)
             return a >= 0 && static_cast<unsigned long long>(a) == b;
         else
             return b >= 0 && a == static_cast<unsigned long long>(b);
+    } else if constexpr (isCString<A> && isCString<B>) {
+        return yxstrcmp(a, b) == 0;
+    } else if constexpr (isMixedFloating<A, B>) {
+        using F = ExactType<A, B>;
+        return static_cast<F>(a) == static_cast<F>(b);
     } else {
         return static_cast<bool>(a == b);
     }
@@ -115,6 +200,11 @@ constexpr bool cmpLess(const A &a, const B &b)
             return a < 0 || static_cast<unsigned long long>(a) < b;
         else
             return b >= 0 && a < static_cast<unsigned long long>(b);
+    } else if constexpr (isCString<A> && isCString<B>) {
+        return yxstrcmp(a, b) < 0;
+    } else if constexpr (isMixedFloating<A, B>) {
+        using F = ExactType<A, B>;
+        return static_cast<F>(a) < static_cast<F>(b);
     } else {
         return static_cast<bool>(a < b);
     }
@@ -136,6 +226,13 @@ constexpr bool evaluate(const A &a, const B &b)
     else
         return !cmpLess(a, b);
 }
+
+// Whether evaluate<Op> compiles for A and B; a missing operator is reported
+// by one static assertion instead of every operator the compiler knows.
+template <ComparisonOperation Op, typename A, typename B>
+inline constexpr bool isComparable = (isCString<A> && isCString<B>) || isMixedFloating<A, B>
+        || ((Op == ComparisonOperation::Equal || Op == ComparisonOperation::NotEqual) ? hasEqual<A, B>
+                                                                                       : hasLess<A, B> && hasLess<B, A>);
 
 // Fuzzy equality: relative for ordinary values, absolute near zero.
 template <typename F>
@@ -174,29 +271,38 @@ template <ComparisonOperation Op, typename A, typename B>
 inline bool compareOp(const A &lhs, const B &rhs, const char *lhsExpr, const char *rhsExpr,
                       const char *file, int line)
 {
-    const bool ok = evaluate<Op>(lhs, rhs);
-    if (YX_LIKELY(!checkNeedsLibrary(ok)))
-        return true;
-    if constexpr (isScalar<A> && isScalar<B>) {
-        const A l = lhs;
-        const B r = rhs;
-        return reportCompareOp<Op>(ok, l, r, lhsExpr, rhsExpr, file, line);
+    if constexpr (!isComparable<Op, A, B>) {
+        static_assert(alwaysFalse<A, B>,
+                      "YXCOMPARE_EQ and _NE need an operator== for the two values, the other forms an operator<");
+        return false;
     } else {
-        return reportCompareOp<Op>(ok, lhs, rhs, lhsExpr, rhsExpr, file, line);
+        const bool ok = evaluate<Op>(lhs, rhs);
+        if (YX_LIKELY(!checkNeedsLibrary(ok)))
+            return true;
+        if constexpr (isScalar<A> && isScalar<B>) {
+            const A l = lhs;
+            const B r = rhs;
+            return reportCompareOp<Op>(ok, l, r, lhsExpr, rhsExpr, file, line);
+        } else {
+            return reportCompareOp<Op>(ok, lhs, rhs, lhsExpr, rhsExpr, file, line);
+        }
     }
 }
 
-inline bool compareCStrings(const char *t1, const char *t2, const char *actual,
-                            const char *expected, const char *file, int line)
+template <typename A, typename B>
+inline bool compareCStrings(const A &t1, const B &t2, const char *actual, const char *expected,
+                            const char *file, int line)
 {
-    const bool ok = yxstrcmp(t1, t2) == 0;
+    const bool ok = cmpEqual(t1, t2);
     if (YX_LIKELY(!checkNeedsLibrary(ok)))
         return true;
     return compare_string_helper(t1, t2, actual, expected, file, line);
 }
 
-// The fuzzy rule of half precision (the one of yxCompare for yxfloat16).
+// The fuzzy rule of half precision, and the comparison with it.
 YX_TEST_EXPORT bool fuzzyCompareHalf(yxfloat16 actual, yxfloat16 expected);
+YX_TEST_EXPORT bool compareHalf(const yxfloat16 &t1, const yxfloat16 &t2, const char *actual,
+                                const char *expected, const char *file, int line);
 
 template <typename T>
 inline constexpr bool isHalf = isSame<RemoveCvT<T>, yxfloat16>;
@@ -216,8 +322,12 @@ inline Half asHalf(const T &value)
 template <typename A, typename B>
 inline bool tryCompareEqual(const A &a, const B &b)
 {
-    if constexpr (isFloatingPoint<A> && isFloatingPoint<B>) {
-        using F = typename Conditional<isSame<A, float> && isSame<B, float>, float, double>::Type;
+    if constexpr (isMixedFloating<A, B>) {
+        if constexpr (isFloatAndWideInteger<A, B>) {
+            if (!integerFitsFloat(a, b))
+                return fuzzyCompare<double>(static_cast<double>(a), static_cast<double>(b));
+        }
+        using F = FuzzyType<A, B>;
         return fuzzyCompare<F>(static_cast<F>(a), static_cast<F>(b));
     } else {
         return cmpEqual(a, b);
@@ -226,48 +336,11 @@ inline bool tryCompareEqual(const A &a, const B &b)
 
 } // namespace Internal
 
-inline bool yxCompare(const float &t1, const float &t2, const char *actual, const char *expected,
-                      const char *file, int line)
-{
-    return Internal::compareFloating<float>(t1, t2, actual, expected, file, line);
-}
-
-inline bool yxCompare(const double &t1, const double &t2, const char *actual,
-                      const char *expected, const char *file, int line)
-{
-    return Internal::compareFloating<double>(t1, t2, actual, expected, file, line);
-}
-
-// Half precision compares fuzzily as well, out of line: the type is rare in
-// tests, and its rule needs the conversions of yxfloat16.h.
-YX_TEST_EXPORT bool yxCompare(const yxfloat16 &t1, const yxfloat16 &t2, const char *actual,
-                              const char *expected, const char *file, int line);
-
-// C strings compare by content, not by address.
-inline bool yxCompare(const char *t1, const char *t2, const char *actual, const char *expected,
-                      const char *file, int line)
-{
-    return Internal::compareCStrings(t1, t2, actual, expected, file, line);
-}
-inline bool yxCompare(char *t1, char *t2, const char *actual, const char *expected,
-                      const char *file, int line)
-{
-    return Internal::compareCStrings(t1, t2, actual, expected, file, line);
-}
-inline bool yxCompare(const char *t1, char *t2, const char *actual, const char *expected,
-                      const char *file, int line)
-{
-    return Internal::compareCStrings(t1, t2, actual, expected, file, line);
-}
-inline bool yxCompare(char *t1, const char *t2, const char *actual, const char *expected,
-                      const char *file, int line)
-{
-    return Internal::compareCStrings(t1, t2, actual, expected, file, line);
-}
-
-// Everything else compares with ==; two types without a common == do not
-// compile. A floating-point value against another arithmetic type compares
-// fuzzily in the wider floating type.
+// YXCOMPARE: floating-point values (and an arithmetic value against a
+// floating-point one) compare fuzzily, C strings by content, everything
+// else with ==. Only this one template takes the values, so a type that
+// converts to anything is never tried against the types the library
+// knows; two types without a common == give one static assertion.
 template <typename T1, typename T2>
 inline bool yxCompare(const T1 &t1, const T2 &t2, const char *actual, const char *expected,
                       const char *file, int line)
@@ -275,19 +348,27 @@ inline bool yxCompare(const T1 &t1, const T2 &t2, const char *actual, const char
     using namespace Internal;
     if constexpr ((isHalf<T1> && (isArithmetic<T2> || isHalf<T2>))
                   || (isHalf<T2> && isArithmetic<T1>)) {
-        return yxCompare(asHalf(t1), asHalf(t2), actual, expected, file, line);
-    } else if constexpr (isArithmetic<T1> && isArithmetic<T2>
-                  && (isFloatingPoint<T1> || isFloatingPoint<T2>)) {
-        // float only when no double is involved
-        constexpr bool useFloat = (isSame<T1, float> || isIntegral<T1>)
-                && (isSame<T2, float> || isIntegral<T2>);
-        using F = typename Conditional<useFloat, float, double>::Type;
+        return compareHalf(asHalf(t1), asHalf(t2), actual, expected, file, line);
+    } else if constexpr (isCString<T1> && isCString<T2>) {
+        return compareCStrings(t1, t2, actual, expected, file, line);
+    } else if constexpr (isMixedFloating<T1, T2>) {
+        if constexpr (isFloatAndWideInteger<T1, T2>) {
+            // An integer a float cannot hold exactly is not rounded to one.
+            if (YX_UNLIKELY(!integerFitsFloat(t1, t2)))
+                return compareFloating<double>(static_cast<double>(t1), static_cast<double>(t2),
+                                               actual, expected, file, line);
+        }
+        using F = FuzzyType<T1, T2>;
         const F a = static_cast<F>(t1);
         const F b = static_cast<F>(t2);
-        return Internal::compareFloating<F>(a, b, actual, expected, file, line);
+        return compareFloating<F>(a, b, actual, expected, file, line);
+    } else if constexpr (!hasEqual<T1, T2>) {
+        static_assert(alwaysFalse<T1, T2>,
+                      "YXCOMPARE needs an operator== for the two values (or compare their members)");
+        return false;
     } else {
-        const bool ok = Internal::cmpEqual(t1, t2);
-        if (YX_LIKELY(!Internal::checkNeedsLibrary(ok)))
+        const bool ok = cmpEqual(t1, t2);
+        if (YX_LIKELY(!checkNeedsLibrary(ok)))
             return true;
         if constexpr (isScalar<T1> && isScalar<T2>) {
             // Copies made only here keep the passing path free of stores.
@@ -337,8 +418,10 @@ inline void addColumn(const char *name, T * = nullptr)
 
 namespace Internal {
 YX_TEST_EXPORT void appendToRow(YxTestData &row, int type, const void *value);
-// A C string for a YxString column, converted from UTF-8.
-YX_TEST_EXPORT void appendUtf8ToRow(YxTestData &row, const char *text);
+// A C string into the next column as that column's type: YxString (from
+// UTF-8), YxByteArray, YxLatin1String, std::string, std::string_view or the
+// const char * itself.
+YX_TEST_EXPORT void appendCStringToRow(YxTestData &row, const char *text);
 } // namespace Internal
 
 // --- exceptions
@@ -495,7 +578,7 @@ inline YxTestData &operator<<(YxTestData &row, const T &value)
 
 inline YxTestData &operator<<(YxTestData &row, const char *text)
 {
-    YxTest::Internal::appendUtf8ToRow(row, text);
+    YxTest::Internal::appendCStringToRow(row, text);
     return row;
 }
 

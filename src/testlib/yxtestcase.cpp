@@ -132,8 +132,10 @@ void invokeDataFunction(const YxMetaObject *mo, const char *name)
     memcpy(signature + nameLength, suffix, suffixLength);
     signature[nameLength + suffixLength] = '\0';
     const YxMetaMethod dataMethod = methodBySignature(mo, signature);
-    if (dataMethod.isValid())
+    if (dataMethod.isValid()) {
         invokeOnTestObject(dataMethod);
+        YxTestPrivate::checkLastRowComplete(YxTestTable::currentTestTable());
+    }
 }
 
 // A test object without a single test function would pass having tested
@@ -206,8 +208,10 @@ void TestFunctionRunner::runAll()
 {
     YX_ASSERT(currentTestObject->metaObject());
     YxTestResult::setCurrentTestFunction("initTestCase");
-    if (initTestCaseDataSlot.isValid())
+    if (initTestCaseDataSlot.isValid()) {
         invokeOnTestObject(initTestCaseDataSlot);
+        YxTestPrivate::checkLastRowComplete(YxTestTable::globalTestTable());
+    }
 
     {
         YxTest::WatchDog watchdog;

@@ -6,9 +6,14 @@
 #include <yxglobal.h>
 #include <yxlogging.h>
 #include <yxmetatype.h>
+#include <yxbytearray.h>
+#include <yxlatin1string.h>
 #include <yxstring.h>
 
 #include <stdarg.h>
+
+#include <string>
+#include <string_view>
 
 static const char *typeName(int id)
 {
@@ -101,6 +106,23 @@ int YxTestData::dataCount() const
     return d->filledCount;
 }
 
+namespace YxTestPrivate {
+
+void checkLastRowComplete(const YxTestTable *table)
+{
+    const int rows = table ? table->dataCount() : 0;
+    if (rows == 0)
+        return;
+    const YxTestData *row = table->testData(rows - 1);
+    if (row->dataCount() < table->elementCount()) {
+        YxMessageLogger(nullptr, 0, nullptr)
+                .warning("Data row \"%s\" has %d of %d values - please complete it.", row->dataTag(),
+                         row->dataCount(), table->elementCount());
+    }
+}
+
+} // namespace YxTestPrivate
+
 // --- the data API test code uses
 
 namespace YxTest {
@@ -123,13 +145,16 @@ static YxTestTable *tableForNewRow(const char *where)
 YxTestData &newRow(const char *dataTag)
 {
     YX_ASSERT_X(dataTag, "YxTest::newRow()", "Data tag cannot be null");
-    return *tableForNewRow("YxTest::newRow()")->newData(dataTag);
+    YxTestTable *table = tableForNewRow("YxTest::newRow()");
+    YxTestPrivate::checkLastRowComplete(table);
+    return *table->newData(dataTag);
 }
 
 YxTestData &addRow(const char *format, ...)
 {
     YX_ASSERT_X(format, "YxTest::addRow()", "Format string cannot be null");
     YxTestTable *table = tableForNewRow("YxTest::addRow()");
+    YxTestPrivate::checkLastRowComplete(table);
     char buffer[1024];
     va_list ap;
     va_start(ap, format);
@@ -187,10 +212,33 @@ void appendToRow(YxTestData &row, int type, const void *value)
     row.append(type, value);
 }
 
-void appendUtf8ToRow(YxTestData &row, const char *text)
+// A C string becomes the value of the column it goes to: text for a
+// string column, bytes for a byte array, the pointer itself for a C string
+// column. Any other column gets a 'const char*', which is what it reports
+// as the type it got.
+void appendCStringToRow(YxTestData &row, const char *text)
 {
-    const YxString string = YxString::fromUtf8(text);
-    row.append(YxMetaType::YxString, &string);
+    const YxTestTable *table = row.parent();
+    const int column = row.dataCount();
+    const int type = column < table->elementCount() ? table->elementTypeId(column) : 0;
+    if (type == YxMetaType::YxString) {
+        const YxString string = YxString::fromUtf8(text);
+        row.append(type, &string);
+    } else if (type == YxMetaType::YxByteArray) {
+        const YxByteArray bytes(text);
+        row.append(type, &bytes);
+    } else if (type == yxMetaTypeId<YxLatin1String>()) {
+        const YxLatin1String latin1(text);
+        row.append(type, &latin1);
+    } else if (type == yxMetaTypeId<std::string>()) {
+        const std::string string(text ? text : "");
+        row.append(type, &string);
+    } else if (type == yxMetaTypeId<std::string_view>()) {
+        const std::string_view view(text ? text : "");
+        row.append(type, &view);
+    } else {
+        row.append(yxMetaTypeId<const char *>(), &text);
+    }
 }
 
 } // namespace Internal

@@ -31,4 +31,10 @@ private:
     YxTestDataPrivate *d;
 };
 
+namespace YxTestPrivate {
+// Warns when the table's last row got fewer values than the table has
+// columns; called when the next row starts and when a _data slot returns.
+YX_TEST_EXPORT void checkLastRowComplete(const YxTestTable *table);
+} // namespace YxTestPrivate
+
 #endif // YXTESTDATA_H

@@ -15,6 +15,10 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <ostream>
+#include <sstream>
+#include <string>
+
 namespace YxTest {
 namespace {
 
@@ -111,10 +115,8 @@ bool fuzzyCompareHalf(yxfloat16 actual, yxfloat16 expected)
     return absDifference * 102.5f <= (absActual < absExpected ? absActual : absExpected);
 }
 
-} // namespace Internal
-
-bool yxCompare(const yxfloat16 &t1, const yxfloat16 &t2, const char *actual,
-               const char *expected, const char *file, int line)
+bool compareHalf(const yxfloat16 &t1, const yxfloat16 &t2, const char *actual,
+                 const char *expected, const char *file, int line)
 {
     const bool ok = Internal::fuzzyCompareHalf(t1, t2);
     if (!Internal::checkNeedsLibrary(ok))
@@ -126,6 +128,82 @@ bool yxCompare(const yxfloat16 &t1, const yxfloat16 &t2, const char *actual,
                           Internal::TextProducer{ producer, &t1 },
                           Internal::TextProducer{ producer, &t2 }, actual, expected, file, line);
 }
+
+char *prettyUtf8(const char *text, yxint64 length)
+{
+    const YxString string = YxString::fromUtf8(text, yxsizetype(length));
+    return toPrettyUnicode(YxStringView(string));
+}
+
+char *streamedText(const void *value, void (*stream)(Ostream &, const void *))
+{
+    std::ostringstream out;
+    stream(out, value);
+    const std::string text = out.str();
+    // Cut as the quoted texts are, so one huge value cannot flood a report.
+    size_t limit = 250;
+    if (text.size() <= limit)
+        return yxstrdup(text.c_str());
+    while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80)
+        --limit; // not inside a UTF-8 sequence
+    char *cut = new char[limit + 4];
+    memcpy(cut, text.data(), limit);
+    memcpy(cut + limit, "...", 4);
+    return cut;
+}
+
+// Elements are added while the text stays within the limit of the quoted
+// texts; the first one that would pass it ends the list with "...".
+namespace {
+constexpr size_t listLimit = 245; // with the brackets and "...", at most 252
+}
+
+ListText::~ListText()
+{
+    delete[] m_text;
+}
+
+bool ListText::add(char *element)
+{
+    if (!element) {
+        m_unprintable = true;
+        return false;
+    }
+    const size_t length = strlen(element);
+    const size_t separator = m_length ? 2 : 0;
+    if (m_length + separator + length > listLimit) {
+        m_cut = true;
+        delete[] element;
+        return false;
+    }
+    char *grown = new char[m_length + separator + length + 1];
+    if (m_length)
+        memcpy(grown, m_text, m_length);
+    if (separator)
+        memcpy(grown + m_length, ", ", 2);
+    memcpy(grown + m_length + separator, element, length + 1);
+    delete[] element;
+    delete[] m_text;
+    m_text = grown;
+    m_length += separator + length;
+    return true;
+}
+
+char *ListText::take()
+{
+    if (m_unprintable)
+        return nullptr;
+    const char *tail = m_cut ? (m_length ? ", ...]" : "...]") : "]";
+    const size_t tailLength = strlen(tail);
+    char *text = new char[1 + m_length + tailLength + 1];
+    text[0] = '[';
+    if (m_length)
+        memcpy(text + 1, m_text, m_length);
+    memcpy(text + 1 + m_length, tail, tailLength + 1);
+    return text;
+}
+
+} // namespace Internal
 
 void yxCaught(const char *expected, const char *what, const char *file, int line)
 {

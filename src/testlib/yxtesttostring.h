@@ -4,14 +4,19 @@
 // releases with delete[]; they are only called once a check has failed, so
 // none of this is on the path of a passing check.
 //
-// To make a type of your own printable, either specialise
-// YxTest::toString<MyType>, or declare `char *toString(const MyType &)` in
-// MyType's namespace (found by argument-dependent lookup).
+// To make a type of your own printable, or to print it differently, either
+// specialise YxTest::toString<MyType>, or declare `char *toString(const
+// MyType &)` in MyType's namespace (found by argument-dependent lookup);
+// either wins over the generic rules below.
 #ifndef YXTESTTOSTRING_H
 #define YXTESTTOSTRING_H
 
 #include "yxtestglobal.h"
 
+#include <yxtypetraits.h>
+
+// Which standard library this is; read by the stream detection below.
+#include <initializer_list>
 
 class YxObject;
 class YxString;
@@ -20,74 +25,92 @@ class YxLatin1String;
 class YxByteArray;
 class yxfloat16; // to use half-precision values: #include <yxfloat16.h>
 
+// Values with a stream operator<< print through it. The stream type is only
+// declared here: <ostream> is read by the library's source, never by a test
+// that does not stream anything itself.
+#if defined(__GLIBCXX__) && !_GLIBCXX_INLINE_VERSION
+namespace std {
+template <typename C> struct char_traits;
+template <typename C, typename Traits> class basic_ostream;
+} // namespace std
+#else
+#include <iosfwd>
+#endif
+
 namespace YxTest {
 namespace Internal {
 
-// The few type traits the check templates need. Written out here rather
-// than taken from <type_traits>, which alone would more than double the
-// preprocessed size of yxtest.h.
-template <bool B, typename T, typename F> struct Conditional { using Type = T; };
-template <typename T, typename F> struct Conditional<false, T, F> { using Type = F; };
-template <typename A, typename B> inline constexpr bool isSame = false;
-template <typename A> inline constexpr bool isSame<A, A> = true;
-template <typename T> struct RemoveCv { using Type = T; };
-template <typename T> struct RemoveCv<const T> { using Type = T; };
-template <typename T> struct RemoveCv<volatile T> { using Type = T; };
-template <typename T> struct RemoveCv<const volatile T> { using Type = T; };
-template <typename T> using RemoveCvT = typename RemoveCv<T>::Type;
+using namespace YxTraits;
 
-template <typename T> inline constexpr bool isIntegralImpl = false;
-template <> inline constexpr bool isIntegralImpl<bool> = true;
-template <> inline constexpr bool isIntegralImpl<char> = true;
-template <> inline constexpr bool isIntegralImpl<signed char> = true;
-template <> inline constexpr bool isIntegralImpl<unsigned char> = true;
-template <> inline constexpr bool isIntegralImpl<wchar_t> = true;
-template <> inline constexpr bool isIntegralImpl<char16_t> = true;
-template <> inline constexpr bool isIntegralImpl<char32_t> = true;
-template <> inline constexpr bool isIntegralImpl<short> = true;
-template <> inline constexpr bool isIntegralImpl<unsigned short> = true;
-template <> inline constexpr bool isIntegralImpl<int> = true;
-template <> inline constexpr bool isIntegralImpl<unsigned int> = true;
-template <> inline constexpr bool isIntegralImpl<long> = true;
-template <> inline constexpr bool isIntegralImpl<unsigned long> = true;
-template <> inline constexpr bool isIntegralImpl<long long> = true;
-template <> inline constexpr bool isIntegralImpl<unsigned long long> = true;
-template <typename T> inline constexpr bool isIntegral = isIntegralImpl<RemoveCvT<T>>;
-template <typename T> inline constexpr bool isFloatingPoint = isSame<RemoveCvT<T>, float>
-        || isSame<RemoveCvT<T>, double> || isSame<RemoveCvT<T>, long double>;
-template <typename T> inline constexpr bool isArithmetic = isIntegral<T> || isFloatingPoint<T>;
-template <typename T, bool = isArithmetic<T>> inline constexpr bool isSignedImpl = false;
-template <typename T> inline constexpr bool isSignedImpl<T, true> = T(-1) < T(0);
-template <typename T> inline constexpr bool isSigned = isSignedImpl<RemoveCvT<T>>;
+using Ostream = std::basic_ostream<char, std::char_traits<char>>;
 
-template <typename T> inline constexpr bool isPointer = false;
-template <typename T> inline constexpr bool isPointer<T *> = true;
-template <typename T> inline constexpr bool isPointer<T *const> = true;
-template <typename T> inline constexpr bool isPointer<T *volatile> = true;
-template <typename T> inline constexpr bool isPointer<T *const volatile> = true;
-template <typename T> struct RemovePointer { using Type = T; };
-template <typename T> struct RemovePointer<T *> { using Type = T; };
-template <typename T> struct RemovePointer<T *const> { using Type = T; };
-template <typename T> struct RemovePointer<T *volatile> { using Type = T; };
-template <typename T> struct RemovePointer<T *const volatile> { using Type = T; };
-template <typename T> inline constexpr bool isArray = false;
-template <typename T> inline constexpr bool isArray<T[]> = true;
-template <typename T, size_t N> inline constexpr bool isArray<T[N]> = true;
 template <typename T> struct RemoveExtent { using Type = T; };
 template <typename T> struct RemoveExtent<T[]> { using Type = T; };
 template <typename T, size_t N> struct RemoveExtent<T[N]> { using Type = T; };
-// Functions (and references) ignore a const qualifier.
-template <typename T> inline constexpr bool isConst = false;
-template <typename T> inline constexpr bool isConst<const T> = true;
-template <typename T> inline constexpr bool isFunction = !isConst<const T>;
-template <typename T> inline constexpr bool isFunction<T &> = false;
-template <typename T> inline constexpr bool isFunction<T &&> = false;
 // Pointers to types only declared (opaque handles) are printable too.
 template <typename T, typename = void> inline constexpr bool isComplete = false;
 template <typename T> inline constexpr bool isComplete<T, decltype(void(sizeof(T)))> = true;
 template <typename T, bool = __is_class(T) && isComplete<T>>
 inline constexpr bool isObjectClass = false;
 template <typename T> inline constexpr bool isObjectClass<T, true> = __is_base_of(YxObject, T);
+
+template <typename T, bool = isArithmetic<T>> inline constexpr bool isSignedImpl = false;
+template <typename T> inline constexpr bool isSignedImpl<T, true> = T(-1) < T(0);
+template <typename T> inline constexpr bool isSigned = isSignedImpl<RemoveCvT<T>>;
+
+// A C string: a pointer to, or an array of, char.
+template <typename T>
+inline constexpr bool isCString = isSame<RemoveCvT<RemovePointerT<DecayT<T>>>, char> && (isPointer<T> || isArray<T>);
+
+// What the generic toString knows how to print, tried in this order.
+template <typename T, typename = void> inline constexpr bool isStringLike = false; // std::string, string_view
+template <typename T>
+inline constexpr bool isStringLike<T, VoidT<typename T::traits_type, decltype(declval<const T &>().size()),
+                                            decltype(static_cast<const char *>(declval<const T &>().data()))>> =
+        isSame<typename T::value_type, char>;
+template <typename T, typename = void> inline constexpr bool isStreamable = false;
+template <typename T>
+inline constexpr bool isStreamable<T, VoidT<decltype(operator<<(declval<Ostream &>(), declval<const T &>()))>> =
+        true;
+template <typename T, typename = void> inline constexpr bool isPair = false;
+template <typename T>
+inline constexpr bool isPair<T, VoidT<decltype(declval<const T &>().first), decltype(declval<const T &>().second)>> =
+        true;
+template <typename T, typename = void> inline constexpr bool isRange = false;
+template <typename T>
+inline constexpr bool isRange<T, VoidT<decltype(declval<const T &>().begin() != declval<const T &>().end())>> = true;
+
+// Printing helpers of the generic toString, out of line.
+YX_TEST_EXPORT char *prettyUtf8(const char *text, yxint64 length); // quoted and escaped as YxString
+YX_TEST_EXPORT char *streamedText(const void *value, void (*stream)(Ostream &, const void *));
+template <typename T> void streamValue(Ostream &stream, const void *value)
+{
+    operator<<(stream, *static_cast<const T *>(value));
+}
+
+// "[a, b, c]" from the elements' texts; cut, as long values are, after
+// about 250 characters.
+class YX_TEST_EXPORT ListText
+{
+public:
+    ListText() noexcept = default;
+    ~ListText();
+    ListText(const ListText &) = delete;
+    ListText &operator=(const ListText &) = delete;
+    // Takes over an element's text (null: the element has no text, and then
+    // neither has the list). False once no more elements are wanted.
+    bool add(char *element);
+    // The list's text, null when an element had none.
+    char *take();
+
+private:
+    char *m_text = nullptr;
+    size_t m_length = 0;
+    bool m_cut = false;
+    bool m_unprintable = false;
+};
+
+template <typename T> char *textOf(const T &value);
 
 } // namespace Internal
 
@@ -141,9 +164,11 @@ YX_TEST_EXPORT int defaultMouseDelay();
 YX_TEST_EXPORT int defaultKeyDelay();
 
 // The generic form: enums and other integers print as numbers, pointers as
-// addresses (objects by class and name), character arrays as text; for any
-// other type no text is known and null is returned, so the failure message
-// shows the expressions without values.
+// addresses (objects by class and name), character arrays as text; strings
+// of the standard library quoted and escaped as YxString, anything with a
+// stream operator<< through it, pairs as (a, b) and containers element by
+// element as [a, b, c]. For any other type no text is known and null is
+// returned, so the failure message shows the expressions without values.
 template <typename T>
 inline char *toString(const T &value)
 {
@@ -167,7 +192,7 @@ inline char *toString(const T &value)
         else
             return toString(static_cast<const volatile void *>(value));
     } else if constexpr (isPointer<T>) {
-        using P = RemoveCvT<typename RemovePointer<T>::Type>;
+        using P = RemoveCvT<RemovePointerT<T>>;
         if constexpr (isSame<P, char>)
             return toString(static_cast<const char *>(value));
         else if constexpr (isFunction<P>)
@@ -178,6 +203,27 @@ inline char *toString(const T &value)
             return toString(static_cast<const volatile void *>(value));
     } else if constexpr (isSame<RemoveCvT<T>, decltype(nullptr)>) {
         return toString(nullptr);
+    } else if constexpr (!isComplete<T>) {
+        (void)value;
+        return nullptr;
+    } else if constexpr (isStringLike<T>) {
+        return prettyUtf8(value.data(), yxint64(value.size()));
+    } else if constexpr (isStreamable<T>) {
+        return streamedText(&value, &streamValue<T>);
+    } else if constexpr (isPair<T>) {
+        char *first = textOf(value.first);
+        char *second = textOf(value.second);
+        char *text = first && second ? formatString("(", ")", 2, first, second) : nullptr;
+        delete[] first;
+        delete[] second;
+        return text;
+    } else if constexpr (isRange<T>) {
+        ListText list;
+        for (const auto &element : value) {
+            if (!list.add(textOf(element)))
+                break;
+        }
+        return list.take();
     } else {
         (void)value;
         return nullptr;
@@ -186,11 +232,19 @@ inline char *toString(const T &value)
 
 namespace Internal {
 
+// A value's text by the rules of a failure message: the user's own
+// toString overload (found by argument-dependent lookup) wins.
+template <typename T>
+char *textOf(const T &value)
+{
+    using YxTest::toString;
+    return toString(value);
+}
+
 template <typename T>
 char *toStringThunk(const void *value)
 {
-    using YxTest::toString;
-    return toString(*static_cast<const T *>(value));
+    return textOf(*static_cast<const T *>(value));
 }
 
 } // namespace Internal

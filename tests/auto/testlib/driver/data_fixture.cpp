@@ -34,6 +34,22 @@ private YX_SLOTS:
         YxTest::newRow("big") << 2147483648LL;
     }
     void appendTooWide() {}
+    void appendCStringToInt_data()
+    {
+        YxTest::addColumn<int>("value");
+        YxTest::newRow("text") << "12";
+    }
+    void appendCStringToInt() {}
+    // Rows short of values: the one before another row and the last one.
+    void fewerValues_data()
+    {
+        YxTest::addColumn<int>("a");
+        YxTest::addColumn<int>("b");
+        YxTest::newRow("middle") << 1;
+        YxTest::newRow("full") << 1 << 2;
+        YxTest::newRow("last");
+    }
+    void fewerValues() {}
     void nullTag_data()
     {
         YxTest::addColumn<int>("value");

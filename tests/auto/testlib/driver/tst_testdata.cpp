@@ -6,6 +6,8 @@
 #include <yxtestdata.h>
 #include <yxtesttable.h>
 
+#include <yxbytearray.h>
+#include <yxlatin1string.h>
 #include <yxlogging.h>
 #include <yxmetatype.h>
 #include <yxobject.h>
@@ -15,6 +17,7 @@
 #include <string.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TestTestData : public YxObject
@@ -32,6 +35,9 @@ private YX_SLOTS:
     void elementData_data();
     void elementData();
     void standaloneTable();
+    void cStringColumns_data();
+    void cStringColumns();
+    void fewerValuesWarn();
     void misuse();
 };
 
@@ -121,6 +127,7 @@ void TestTestData::elementData_data()
 {
     YxTest::addColumn<int>("full");
     YxTest::addColumn<int>("unfilled");
+    YxTest::ignoreMessage(YxWarningMsg, "Data row \"partial\" has 1 of 2 values - please complete it.");
     YxTest::newRow("partial") << 7;
 }
 
@@ -150,6 +157,52 @@ void TestTestData::standaloneTable()
     YXVERIFY(!YxTestTable::currentTestTable());
 }
 
+namespace {
+const char cafe[] = "caf\xc3\xa9";
+}
+
+// A C string goes into every string-like column as that column's type.
+void TestTestData::cStringColumns_data()
+{
+    YxTest::addColumn<std::string>("standard");
+    YxTest::addColumn<std::string_view>("view");
+    YxTest::addColumn<YxString>("text");
+    YxTest::addColumn<YxByteArray>("bytes");
+    YxTest::addColumn<YxLatin1String>("latin1");
+    YxTest::addColumn<const char *>("pointer");
+    YxTest::newRow("cafe") << cafe << cafe << cafe << cafe << cafe << cafe;
+}
+
+void TestTestData::cStringColumns()
+{
+    YXFETCH(std::string, standard);
+    YXFETCH(std::string_view, view);
+    YXFETCH(YxString, text);
+    YXFETCH(YxByteArray, bytes);
+    YXFETCH(YxLatin1String, latin1);
+    YXFETCH(const char *, pointer);
+    YXCOMPARE(standard, std::string(cafe));
+    YXVERIFY(view.data() == cafe);
+    YXCOMPARE(text, YxString::fromUtf8(cafe)); // decoded, not taken as Latin-1
+    YXCOMPARE(text.size(), 4);
+    YXCOMPARE(bytes, YxByteArray(cafe));
+    YXVERIFY(latin1.data() == cafe);
+    YXVERIFY(pointer == cafe); // as is, not a copy
+}
+
+void TestTestData::fewerValuesWarn()
+{
+    const YxTestChildResult r = yxRunChild(DATA_FIXTURE, { "fewerValues" });
+    YXCOMPARE(r.exitCode, 0);
+    YXVERIFY2(r.out.find("Data row \"middle\" has 1 of 2 values - please complete it.")
+                      != std::string::npos,
+              r.out.c_str());
+    YXVERIFY2(r.out.find("Data row \"last\" has 0 of 2 values - please complete it.")
+                      != std::string::npos,
+              r.out.c_str());
+    YXVERIFY2(r.out.find("\"full\"") == std::string::npos, r.out.c_str());
+}
+
 void TestTestData::misuse()
 {
     const struct {
@@ -165,6 +218,8 @@ void TestTestData::misuse()
         { "appendWrongType",
           "expected data of type 'int', got 'double' for element 0 of data with tag 'bad'" },
         { "appendTooWide", "for element 0 of data with tag 'big'" },
+        { "appendCStringToInt",
+          "expected data of type 'int', got 'const char*' for element 0 of data with tag 'text'" },
         { "plain", "Cannot add testdata outside of a _data slot.", { "DATA_FIXTURE_LATE_ROW=1" } },
         // A table without columns, in a _data slot and in the function body.
         { "rowsBeforeColumns", "Must add columns before attempting to add rows." },

@@ -10,7 +10,13 @@
 #include <math.h>
 #include <string.h>
 
+#include <list>
+#include <map>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -28,11 +34,54 @@ std::string taken(char *text)
 
 } // namespace
 
-template <>
-char *YxTest::toString<std::string>(const std::string &text)
+namespace Printing {
+
+struct Streamed
 {
-    return yxstrdup(text.c_str());
+    int value;
+};
+std::ostream &operator<<(std::ostream &stream, const Streamed &s)
+{
+    return stream << "Streamed(" << s.value << ")";
 }
+
+// Streamable, but its own toString wins.
+struct Both
+{
+};
+std::ostream &operator<<(std::ostream &stream, const Both &) { return stream << "streamed"; }
+char *toString(const Both &) { return yxstrdup("own"); }
+
+struct Refuses
+{
+};
+char *toString(const Refuses &) { return nullptr; }
+
+struct Silent // no printer at all
+{
+};
+
+struct Huge
+{
+};
+std::ostream &operator<<(std::ostream &stream, const Huge &) { return stream << std::string(300, 'h'); }
+
+// Converts to anything, and its conversion insists on complete types: the
+// comparison templates must never try it against types they only declare.
+struct Anything
+{
+    int value = 0;
+    template <typename T, typename = std::enable_if_t<!std::is_pointer<T>::value
+                                                      && std::is_default_constructible<T>::value>>
+    operator T() const
+    {
+        return T();
+    }
+    friend bool operator==(const Anything &a, const Anything &b) { return a.value == b.value; }
+    friend bool operator<(const Anything &a, const Anything &b) { return a.value < b.value; }
+};
+
+} // namespace Printing
 
 class TestToString : public YxObject
 {
@@ -45,6 +94,10 @@ private YX_SLOTS:
     void formatStrings();
     void fuzzyComparison();
     void mixedSignComparison();
+    void standardAndStreamedValues();
+    void cStringsByContent();
+    void wideIntegersAgainstFloats();
+    void convertibleToAnything();
 };
 
 void TestToString::numbers()
@@ -206,6 +259,89 @@ void TestToString::mixedSignComparison()
     YXCOMPARE(size, 4);
     YXCOMPARE_GT(size, -1);
     YXCOMPARE_LT(-1, size);
+}
+
+// The texts a failure message shows, found the way it finds them.
+void TestToString::standardAndStreamedValues()
+{
+    using YxTest::Internal::textOf;
+    using namespace Printing;
+    const std::string noText = "<no text>";
+    YXCOMPARE(taken(textOf(std::string("a\tb\"c"))), std::string("\"a\\tb\\\"c\""));
+    YXCOMPARE(taken(textOf(std::string("caf\xc3\xa9"))), std::string("\"caf\\u00E9\""));
+    YXCOMPARE(taken(textOf(std::string_view("x"))), std::string("\"x\""));
+    YXCOMPARE(taken(textOf(std::string())), std::string("\"\""));
+
+    YXCOMPARE(taken(textOf(std::vector<int>{ 1, -2, 3 })), std::string("[1, -2, 3]"));
+    YXCOMPARE(taken(textOf(std::vector<int>())), std::string("[]"));
+    YXCOMPARE(taken(textOf(std::vector<std::string>{ "a", "" })), std::string("[\"a\", \"\"]"));
+    YXCOMPARE(taken(textOf(std::list<char>{ 'a', '\n' })), std::string("['a', '\\n']"));
+    YXCOMPARE(taken(textOf(std::map<int, std::string>{ { 1, "one" }, { 2, "two" } })),
+              std::string("[(1, \"one\"), (2, \"two\")]"));
+    YXCOMPARE(taken(textOf(std::vector<std::vector<int>>{ { 1 }, { 2, 3 } })),
+              std::string("[[1], [2, 3]]"));
+    YXCOMPARE(taken(textOf(YxList<int>{ 4, 5 })), std::string("[4, 5]"));
+    YXCOMPARE(taken(textOf(YxStringList{ YxString::fromLatin1("x") })), std::string("[\"x\"]"));
+    // Cut like other long values, between elements.
+    const std::string many = taken(textOf(std::vector<int>(200, 7)));
+    YXVERIFY2(many.size() <= 256, many.c_str());
+    YXCOMPARE(many.substr(0, 7), std::string("[7, 7, "));
+    YXCOMPARE(many.substr(many.size() - 10), std::string("7, 7, ...]"));
+
+    YXCOMPARE(taken(textOf(Colour::Blue)), std::string("-2"));
+    YXCOMPARE(taken(textOf(Streamed{ 3 })), std::string("Streamed(3)"));
+    YXCOMPARE(taken(textOf(std::vector<Streamed>{ { 1 }, { 2 } })), std::string("[Streamed(1), Streamed(2)]"));
+    YXCOMPARE(taken(textOf(Huge())), std::string(250, 'h') + "...");
+    YXCOMPARE(taken(textOf(Both())), std::string("own"));
+    // Without a text the failure message keeps to the expressions.
+    YXCOMPARE(taken(textOf(Refuses())), noText);
+    YXCOMPARE(taken(textOf(Silent())), noText);
+    YXCOMPARE(taken(textOf(std::vector<Silent>(2))), noText);
+    YXCOMPARE(taken(textOf(std::vector<Refuses>(1))), noText);
+}
+
+void TestToString::cStringsByContent()
+{
+    char left[] = "same";
+    char right[] = "same";
+    const char *other = "other";
+    YXVERIFY(static_cast<const char *>(left) != static_cast<const char *>(right));
+    YXCOMPARE_EQ(left, right);
+    YXCOMPARE_EQ(static_cast<const char *>(left), static_cast<const char *>(right));
+    YXCOMPARE_NE(left, other);
+    YXCOMPARE_GT(left, other);
+    YXCOMPARE_LT("a", "b");
+    YXCOMPARE_LE(left, right);
+    YXCOMPARE_GE(left, right);
+    YXCOMPARE(left, right);
+}
+
+// 16777217 is the first integer a float cannot hold.
+void TestToString::wideIntegersAgainstFloats()
+{
+    using namespace YxTest::Internal;
+    YXVERIFY(!tryCompareEqual(16777217LL, 16777216.0f));
+    YXVERIFY(!tryCompareEqual(16777217, 16777216.0f));
+    YXVERIFY(!tryCompareEqual(16777216.0f, 16777217U));
+    YXVERIFY(!cmpEqual(16777217LL, 16777216.0f));
+    YXVERIFY(cmpLess(16777216.0f, 16777217LL));
+    YXVERIFY(!cmpEqual(9007199254740993LL, 9007199254740992.0));
+    YXVERIFY(cmpLess(9007199254740992.0, 9007199254740993LL));
+    YXCOMPARE_NE(16777217LL, 16777216.0f);
+    YXCOMPARE_GT(9007199254740993ULL, 9007199254740992.0);
+    // Integers a float holds keep the float's fuzziness.
+    YXCOMPARE(16777216LL, 16777216.0f);
+    YXCOMPARE(3, 3.0000001f);
+    YXCOMPARE(short(3), 3.0000001f);
+}
+
+void TestToString::convertibleToAnything()
+{
+    const Printing::Anything a, b;
+    YXCOMPARE(a, b);
+    YXCOMPARE_EQ(a, b);
+    YXCOMPARE_LE(a, b);
+    YXVERIFY(YxTest::Internal::tryCompareEqual(a, b));
 }
 
 YXTEST_APPLESS_MAIN(TestToString)

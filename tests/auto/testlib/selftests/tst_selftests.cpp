@@ -548,7 +548,7 @@ private YX_SLOTS:
 
     void failingCompares()
     {
-        CHECK_CASES({"failingcompares", "", {}, Status::exited(26)});
+        CHECK_CASES({"failingcompares", "", {}, Status::exited(38)});
     }
 
     void throwsChecks() { CHECK_CASES({"throwschecks", "", {}, Status::exited(5)}); }

@@ -1,7 +1,8 @@
 // A failing YXCOMPARE of every kind of value the library formats: integers
 // of each width and sign, bool, characters, floating point of all three
 // precisions (fuzzy), C strings, YxCore strings and bytes, pointers, enums,
-// objects and a type with a toString of its own.
+// objects, a type with a toString of its own; the standard strings and
+// containers, a streamable type, and a type nothing prints.
 #include <yxtest.h>
 
 #include <yxbytearray.h>
@@ -13,6 +14,12 @@
 
 #include <limits.h>
 #include <math.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Shop {
 
@@ -29,7 +36,41 @@ char *toString(const Price &price)
     return text;
 }
 
+// A value printed only some of the time.
+struct Maybe
+{
+    bool printable;
+    int value;
+    bool operator==(const Maybe &o) const { return value == o.value; }
+};
+
+char *toString(const Maybe &maybe)
+{
+    if (!maybe.printable)
+        return nullptr;
+    char *text = new char[16];
+    yxsnprintf(text, 16, "Maybe(%d)", maybe.value);
+    return text;
+}
+
+struct Streamed
+{
+    int value;
+    bool operator==(const Streamed &o) const { return value == o.value; }
+};
+
+std::ostream &operator<<(std::ostream &stream, const Streamed &s)
+{
+    return stream << "Streamed(" << s.value << ")";
+}
+
 } // namespace Shop
+
+struct Silent // comparable, but nothing prints it
+{
+    int value;
+    bool operator==(const Silent &o) const { return value == o.value; }
+};
 
 enum class Mode { Read = 1, Write = 2 };
 
@@ -104,6 +145,32 @@ private YX_SLOTS:
         YXCOMPARE(&named, nothing);
     }
     void ownToString() { YXCOMPARE(Shop::Price{ 1999 }, Shop::Price{ 2005 }); }
+    void ownToStringWithoutText() { YXCOMPARE((Shop::Maybe{ false, 1 }), (Shop::Maybe{ true, 2 })); }
+    void noPrinter() { YXCOMPARE(Silent{ 1 }, Silent{ 2 }); }
+    void streamed() { YXCOMPARE(Shop::Streamed{ 1 }, Shop::Streamed{ 2 }); }
+
+    // A C string beside a string object is shown the way the object is.
+    void standardStrings() { YXCOMPARE(std::string("caf\xc3\xa9"), "a\tc"); }
+    void standardStringViews() { YXCOMPARE(std::string_view("ab"), std::string_view("a\"b")); }
+    void stringAgainstLiteral() { YXCOMPARE(YxString("caf\xc3\xa9"), "cafe\n"); }
+    void bytesAgainstLiteral() { YXCOMPARE(YxByteArray("a\x01"), "a\x7f"); }
+    void containers() { YXCOMPARE((std::vector<int>{ 1, 2, 3 }), (std::vector<int>{ 1, 2, 4 })); }
+    void nestedContainers()
+    {
+        const std::map<std::string, std::vector<int>> actual{ { "a", { 1 } } };
+        const std::map<std::string, std::vector<int>> expected{ { "a", { 1, 2 } } };
+        YXCOMPARE(actual, expected);
+    }
+    void longContainer() { YXCOMPARE(std::vector<int>(100, 12345), std::vector<int>(99, 12345)); }
+
+    void wideIntegerAgainstFloat() { YXCOMPARE(16777217LL, 16777216.0f); }
+    void cStringsRelational()
+    {
+        char left[] = "same";
+        char right[] = "same";
+        YXCOMPARE_EQ(left, right); // by content: passes
+        YXCOMPARE_LT(left, "other");
+    }
 };
 
 YXTEST_MAIN(FailingCompares)
