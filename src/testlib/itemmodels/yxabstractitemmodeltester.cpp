@@ -837,3 +837,13 @@ bool YxAbstractItemModelTester::verify(bool statement, const char *statementStr,
 {
     return d->verify(statement, statementStr, description, file, line);
 }
+
+char *toString(const YxModelIndex &index)
+{
+    return debugTextOf(index);
+}
+
+char *toString(const YxPersistentModelIndex &index)
+{
+    return debugTextOf(index);
+}

@@ -18,6 +18,8 @@
 
 class YxAbstractItemModel;
 class YxAbstractItemModelTesterPrivate;
+class YxModelIndex;
+class YxPersistentModelIndex;
 
 class YX_TEST_EXPORT YxAbstractItemModelTester : public YxObject
 {
@@ -47,5 +49,9 @@ private:
     friend class YxAbstractItemModelTesterPrivate;
     YxAbstractItemModelTesterPrivate *d;
 };
+
+// A failed YXCOMPARE of indexes shows them as the debug stream does.
+YX_TEST_EXPORT char *toString(const YxModelIndex &index);
+YX_TEST_EXPORT char *toString(const YxPersistentModelIndex &index);
 
 #endif // YXABSTRACTITEMMODELTESTER_H

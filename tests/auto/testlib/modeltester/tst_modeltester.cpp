@@ -397,6 +397,19 @@ void TestModelTester::accessorsAndVerify()
     YXCOMPARE(warnings[0], std::string("FAIL! x > 1 (why) returned FALSE (there.cpp:7)"));
     YXCOMPARE(capture.messages.back().category, std::string("yx.modeltest"));
 
+    // Failed comparisons of indexes print them.
+    const YxModelIndex index = model->index(0, 0);
+    char *text = YxTest::Internal::toStringThunk<YxModelIndex>(&index);
+    const YxPersistentModelIndex kept = index;
+    char *persistent = YxTest::Internal::toStringThunk<YxPersistentModelIndex>(&kept);
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "YxModelIndex(0,0,0x0,YxStringListModel(%p))",
+                  static_cast<void *>(model.get()));
+    YXCOMPARE(text, static_cast<const char *>(expected));
+    YXCOMPARE(persistent, ("YxPersistentModelIndex(" + std::string(expected) + ")").c_str());
+    delete[] text;
+    delete[] persistent;
+
     model.reset();
     YXVERIFY(tester.model() == nullptr);
 }
