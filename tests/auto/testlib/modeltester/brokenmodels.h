@@ -17,6 +17,7 @@
 #include <yxvariant.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace BrokenModels {
@@ -230,7 +231,62 @@ public:
     }
 };
 
+// Changes rows beside the ones it inserts or removes.
+class SloppyList : public YxAbstractListModel
+{
+public:
+    int rowCount(const YxModelIndex &parent = YxModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(rows.size());
+    }
+    YxVariant data(const YxModelIndex &index, int role = Yx::DisplayRole) const override
+    {
+        if (!index.isValid() || role != Yx::DisplayRole)
+            return YxVariant();
+        return YxVariant(YxString::fromUtf8(rows[size_t(index.row())].c_str()));
+    }
+    // Rows 1 to 2 become "x" "y"; the given neighbour is renamed on the way.
+    void insertTwoAndRename(int neighbour)
+    {
+        beginInsertRows(YxModelIndex(), 1, 2);
+        rows.insert(rows.begin() + 1, {"x", "y"});
+        rows[size_t(neighbour)] += "?";
+        endInsertRows();
+    }
+    // Row 1 goes; the row after it is renamed on the way.
+    void removeOneAndRename()
+    {
+        beginRemoveRows(YxModelIndex(), 1, 1);
+        rows.erase(rows.begin() + 1);
+        rows[1] += "?";
+        endRemoveRows();
+    }
+
+    std::vector<std::string> rows{"a", "b", "c", "d"};
+};
+
 // ---- the faults
+
+inline void insertionChangesRowBefore(Mode mode)
+{
+    SloppyList model;
+    YxAbstractItemModelTester tester(&model, mode);
+    model.insertTwoAndRename(0);
+}
+
+inline void insertionChangesRowAfter(Mode mode)
+{
+    SloppyList model;
+    YxAbstractItemModelTester tester(&model, mode);
+    model.insertTwoAndRename(3);
+}
+
+inline void removalChangesRowAfter(Mode mode)
+{
+    SloppyList model;
+    YxAbstractItemModelTester tester(&model, mode);
+    model.removeOneAndRename();
+}
 
 inline void wrongGrandparent(Mode mode)
 {
@@ -405,6 +461,9 @@ inline const std::vector<Case> &cases()
         {"badCheckState", &badCheckState},
         {"insertionMiscounted", &insertionMiscounted},
         {"removalTooLarge", &removalTooLarge},
+        {"insertionChangesRowBefore", &insertionChangesRowBefore},
+        {"insertionChangesRowAfter", &insertionChangesRowAfter},
+        {"removalChangesRowAfter", &removalChangesRowAfter},
         {"insertionNeverAnnounced", &insertionNeverAnnounced},
         {"insertionAnnouncedTwice", &insertionAnnouncedTwice},
         {"layoutBreaksPersistentIndexes", &layoutBreaksPersistentIndexes},

@@ -136,6 +136,12 @@ const std::vector<Caught> &gallery()
         {"badCheckState", "state == Yx::Unchecked || state == Yx::PartiallyChecked || state == Yx::Checked"},
         {"insertionMiscounted", nullptr, "model->rowCount(parent)", "6", "c.oldSize + (end - start + 1)", "5"},
         {"removalTooLarge", nullptr, "model->rowCount(parent)", "2", "c.oldSize - (end - start + 1)", "3"},
+        {"insertionChangesRowBefore", nullptr, "model->data(model->index(start - 1, 0, c.parent))",
+         R"(YxVariant\(YxString,a\?\))", "c.last", R"(YxVariant\(YxString,a\))"},
+        {"insertionChangesRowAfter", nullptr, "model->data(model->index(end + 1, 0, c.parent))",
+         R"(YxVariant\(YxString,b\?\))", "c.next", R"(YxVariant\(YxString,b\))"},
+        {"removalChangesRowAfter", nullptr, "model->data(model->index(start, 0, c.parent))",
+         R"(YxVariant\(YxString,c\?\))", "c.next", R"(YxVariant\(YxString,c\))"},
         {"insertionNeverAnnounced", nullptr, "changeInFlight", "0", "ChangeInFlight::RowsInserted", "6"},
         {"insertionAnnouncedTwice", nullptr, "changeInFlight", "6", "ChangeInFlight::None", "0"},
         {"layoutBreaksPersistentIndexes", nullptr, "model->index(p.row(), p.column(), p.parent())", someIndex,
@@ -548,6 +554,22 @@ void TestModelTester::diagnostics()
         YXVERIFY(warnings[0].rfind("FAIL! a.isValid() () returned FALSE (", 0) == 0);
         YXCOMPARE(warnings[1], std::string("Got invalid index at row= 2 col= 0 parent= YxModelIndex(-1,-1,0x0,0x0)"));
         YXVERIFY(warnings[2].rfind("FAIL! index.isValid() () returned FALSE (", 0) == 0);
+    }
+    {
+        // A changed row after an insertion: the rows as they are now, in
+        // plain debug messages, before the comparison fails.
+        MessageCapture capture;
+        BrokenModels::insertionChangesRowAfter(Mode::Warning);
+        std::vector<std::string> plain;
+        for (const MessageCapture::Message &m : capture.messages) {
+            if (m.type == YxDebugMsg && m.category == "default")
+                plain.push_back(m.text);
+        }
+        const std::vector<std::string> expected = {
+            "1 2", "\"a\"", "\"x\"", "\"y\"", "\"b?\"", "\"c\"", "\"d\"",
+            "YxVariant(YxString, \"b\") YxVariant(YxString, \"b?\")",
+        };
+        YXCOMPARE(joined(plain), joined(expected));
     }
     {
         // A removal whose announcement failed a check keeps no record; its
