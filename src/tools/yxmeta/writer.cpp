@@ -175,10 +175,13 @@ void writeDispatch(std::ostream &out, const ClassDef &c, const std::vector<Entry
                 writeCallStatement(out, m, first.parameterCount, Q + "::" + m.name, "        ");
             } else {
                 out << "        " << Q << " *_t = static_cast<" << Q << " *>(_o);\n";
+                // The member pointer is read into a local first: g++ 12 at
+                // -O0 with address and undefined-behaviour sanitizers
+                // miscompiles a call through an indexed constexpr array.
+                if (!group.type.empty())
+                    out << "        const type_" << g << " _m = members_" << g << "[_k];\n";
                 const std::string object = m.refQualifier == "&&" ? "YxTraits::move(*_t)" : "(*_t)";
-                const std::string callee = group.type.empty()
-                                               ? object + "." + m.name
-                                               : "(" + object + ".*members_" + std::to_string(g) + "[_k])";
+                const std::string callee = group.type.empty() ? object + "." + m.name : "(" + object + ".*_m)";
                 writeCallStatement(out, m, first.parameterCount, callee, "        ");
             }
             out << "    }\n";
