@@ -66,6 +66,12 @@ private YX_SLOTS:
     // Ends the process in the middle of the run, with a status that says
     // nothing went wrong.
     void callExit() { exit(0); }
+    void callExitOnWorker()
+    {
+        YxThread *worker = YxThread::create([] { exit(0); });
+        worker->start();
+        worker->wait();
+    }
 
     void nullDereference() { writeThroughNull(); }
 

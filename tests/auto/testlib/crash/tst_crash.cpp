@@ -535,6 +535,14 @@ void TestCrash::exitDuringRun()
         // Nothing runs after the exit.
         YXVERIFY2(!contains(text, "passing"), context.c_str());
     }
+
+    // From another thread, while the test thread waits for it.
+    Child worker({ "callExitOnWorker", "passing" }, { noStackDump });
+    YXVERIFY2(worker.finish(), worker.report().c_str());
+    YXVERIFY2(worker.exitCode == 1, worker.report().c_str());
+    YXVERIFY2(contains(worker.out, "FAIL!  : CrashScenarios::callExitOnWorker() exit() called "
+                                   "while the test was running\nTotals: 1 passed, 1 failed"),
+              worker.report().c_str());
 }
 
 void TestCrash::uninstallRestoresDispositions()
