@@ -123,18 +123,19 @@ inline constexpr bool isPlainInteger = isIntegral<T> && !isSame<RemoveCvT<T>, bo
 
 template <typename A, typename B, typename = void> inline constexpr bool hasEqual = false;
 template <typename A, typename B>
-inline constexpr bool hasEqual<A, B, VoidT<decltype(static_cast<bool>(declval<const A &>() == declval<const B &>()))>> =
-        true;
+inline constexpr bool
+        hasEqual<A, B, VoidT<decltype(static_cast<bool>(declval<const A &>() == declval<const B &>()))>> = true;
 template <typename A, typename B, typename = void> inline constexpr bool hasLess = false;
 template <typename A, typename B>
-inline constexpr bool hasLess<A, B, VoidT<decltype(static_cast<bool>(declval<const A &>() < declval<const B &>()))>> =
-        true;
+inline constexpr bool
+        hasLess<A, B, VoidT<decltype(static_cast<bool>(declval<const A &>() < declval<const B &>()))>> = true;
 template <typename...> inline constexpr bool alwaysFalse = false;
 
 // The type a mixed comparison with a floating-point value is made in: an
 // integer never rounds, so float only beside integers a float holds
 // exactly, and long double for exact orderings of 64-bit integers.
-template <typename T> inline constexpr bool fitsFloat = isSame<RemoveCvT<T>, float> || (isIntegral<T> && sizeof(T) <= 2);
+template <typename T>
+inline constexpr bool fitsFloat = isSame<RemoveCvT<T>, float> || (isIntegral<T> && sizeof(T) <= 2);
 template <typename T>
 inline constexpr bool fitsDouble = isFloatingPoint<T> ? !isSame<RemoveCvT<T>, long double> : sizeof(T) <= 4;
 template <typename A, typename B>
@@ -167,7 +168,8 @@ using ExactType = typename Conditional<fitsFloat<A> && fitsFloat<B>, float,
                                        typename Conditional<fitsDouble<A> && fitsDouble<B>, double,
                                                             long double>::type>::type;
 template <typename A, typename B>
-inline constexpr bool isMixedFloating = isArithmetic<A> && isArithmetic<B> && (isFloatingPoint<A> || isFloatingPoint<B>);
+inline constexpr bool isMixedFloating =
+        isArithmetic<A> && isArithmetic<B> && (isFloatingPoint<A> || isFloatingPoint<B>);
 
 // Integers of different signedness compare by value, not by the usual
 // arithmetic conversions (which would make -1 equal to UINT_MAX); C strings
@@ -229,10 +231,11 @@ constexpr bool evaluate(const A &a, const B &b)
 
 // Whether evaluate<Op> compiles for A and B; a missing operator is reported
 // by one static assertion instead of every operator the compiler knows.
+template <ComparisonOperation Op>
+inline constexpr bool isEqualityOp = Op == ComparisonOperation::Equal || Op == ComparisonOperation::NotEqual;
 template <ComparisonOperation Op, typename A, typename B>
 inline constexpr bool isComparable = (isCString<A> && isCString<B>) || isMixedFloating<A, B>
-        || ((Op == ComparisonOperation::Equal || Op == ComparisonOperation::NotEqual) ? hasEqual<A, B>
-                                                                                       : hasLess<A, B> && hasLess<B, A>);
+        || (isEqualityOp<Op> ? hasEqual<A, B> : hasLess<A, B> && hasLess<B, A>);
 
 // Fuzzy equality: relative for ordinary values, absolute near zero.
 template <typename F>
@@ -272,8 +275,8 @@ inline bool compareOp(const A &lhs, const B &rhs, const char *lhsExpr, const cha
                       const char *file, int line)
 {
     if constexpr (!isComparable<Op, A, B>) {
-        static_assert(alwaysFalse<A, B>,
-                      "YXCOMPARE_EQ and _NE need an operator== for the two values, the other forms an operator<");
+        static_assert(alwaysFalse<A, B>, "YXCOMPARE_EQ and _NE need an operator== for the two "
+                                         "values, the other forms an operator<");
         return false;
     } else {
         const bool ok = evaluate<Op>(lhs, rhs);

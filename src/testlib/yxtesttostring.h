@@ -60,7 +60,8 @@ template <typename T> inline constexpr bool isSigned = isSignedImpl<RemoveCvT<T>
 
 // A C string: a pointer to, or an array of, char.
 template <typename T>
-inline constexpr bool isCString = isSame<RemoveCvT<RemovePointerT<DecayT<T>>>, char> && (isPointer<T> || isArray<T>);
+inline constexpr bool isCString =
+        isSame<RemoveCvT<RemovePointerT<DecayT<T>>>, char> && (isPointer<T> || isArray<T>);
 
 // What the generic toString knows how to print, tried in this order.
 template <typename T, typename = void> inline constexpr bool isStringLike = false; // std::string, string_view
@@ -74,11 +75,12 @@ inline constexpr bool isStreamable<T, VoidT<decltype(operator<<(declval<Ostream 
         true;
 template <typename T, typename = void> inline constexpr bool isPair = false;
 template <typename T>
-inline constexpr bool isPair<T, VoidT<decltype(declval<const T &>().first), decltype(declval<const T &>().second)>> =
-        true;
+inline constexpr bool
+        isPair<T, VoidT<decltype(declval<const T &>().first), decltype(declval<const T &>().second)>> = true;
 template <typename T, typename = void> inline constexpr bool isRange = false;
 template <typename T>
-inline constexpr bool isRange<T, VoidT<decltype(declval<const T &>().begin() != declval<const T &>().end())>> = true;
+inline constexpr bool
+        isRange<T, VoidT<decltype(declval<const T &>().begin() != declval<const T &>().end())>> = true;
 
 // Printing helpers of the generic toString, out of line.
 YX_TEST_EXPORT char *prettyUtf8(const char *text, yxint64 length); // quoted and escaped as YxString
