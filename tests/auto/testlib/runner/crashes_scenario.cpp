@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 class Crashes : public YxObject
@@ -18,8 +19,11 @@ private YX_SLOTS:
 
     void segfault()
     {
-        volatile int *nowhere = nullptr;
-        *nowhere = 1;
+        // A page nobody may touch rather than a null pointer: a real fault
+        // also under the sanitizers, which would report a null store first.
+        void *page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        YXVERIFY(page != MAP_FAILED);
+        *static_cast<volatile int *>(page) = 1;
     }
 
     void afterSegfault()
