@@ -155,7 +155,7 @@ char *streamedText(const void *value, void (*stream)(Ostream &, const void *))
 // Elements are added while the text stays within the limit of the quoted
 // texts; the first one that would pass it ends the list with "...".
 namespace {
-constexpr size_t listLimit = 245; // with the brackets and "...", at most 252
+constexpr size_t listLimit = 230; // with the brackets, "..." and the count, about 260 in all
 }
 
 ListText::~ListText()
@@ -189,11 +189,18 @@ bool ListText::add(char *element)
     return true;
 }
 
-char *ListText::take()
+char *ListText::take(yxint64 count)
 {
     if (m_unprintable)
         return nullptr;
-    const char *tail = m_cut ? (m_length ? ", ...]" : "...]") : "]";
+    // Two cut lists of different lengths would read alike without the count.
+    char tail[48];
+    if (!m_cut)
+        yxsnprintf(tail, sizeof tail, "]");
+    else if (count >= 0)
+        yxsnprintf(tail, sizeof tail, "%s...] (%lld elements)", m_length ? ", " : "", (long long)count);
+    else
+        yxsnprintf(tail, sizeof tail, "%s...]", m_length ? ", " : "");
     const size_t tailLength = strlen(tail);
     char *text = new char[1 + m_length + tailLength + 1];
     text[0] = '[';

@@ -77,6 +77,9 @@ template <typename T, typename = void> inline constexpr bool isPair = false;
 template <typename T>
 inline constexpr bool
         isPair<T, VoidT<decltype(declval<const T &>().first), decltype(declval<const T &>().second)>> = true;
+template <typename T, typename = void> inline constexpr bool hasSize = false;
+template <typename T>
+inline constexpr bool hasSize<T, VoidT<decltype(yxint64(declval<const T &>().size()))>> = true;
 template <typename T, typename = void> inline constexpr bool isRange = false;
 template <typename T>
 inline constexpr bool
@@ -102,8 +105,9 @@ public:
     // Takes over an element's text (null: the element has no text, and then
     // neither has the list). False once no more elements are wanted.
     bool add(char *element);
-    // The list's text, null when an element had none.
-    char *take();
+    // The list's text, null when an element had none. A list that was cut
+    // says how many elements it has, when count is known (not -1).
+    char *take(yxint64 count = -1);
 
 private:
     char *m_text = nullptr;
@@ -225,7 +229,10 @@ inline char *toString(const T &value)
             if (!list.add(textOf(element)))
                 break;
         }
-        return list.take();
+        if constexpr (hasSize<T>)
+            return list.take(yxint64(value.size()));
+        else
+            return list.take();
     } else {
         (void)value;
         return nullptr;

@@ -286,7 +286,9 @@ void TestToString::standardAndStreamedValues()
     const std::string many = taken(textOf(std::vector<int>(200, 7)));
     YXVERIFY2(many.size() <= 256, many.c_str());
     YXCOMPARE(many.substr(0, 7), std::string("[7, 7, "));
-    YXCOMPARE(many.substr(many.size() - 10), std::string("7, 7, ...]"));
+    YXCOMPARE(many.substr(many.size() - 25), std::string("7, 7, ...] (200 elements)"));
+    YXCOMPARE(taken(textOf(std::vector<std::string>{ std::string(300, 'x') })).substr(0, 6),
+              std::string("[...] "));
 
     YXCOMPARE(taken(textOf(Colour::Blue)), std::string("-2"));
     YXCOMPARE(taken(textOf(Streamed{ 3 })), std::string("Streamed(3)"));
