@@ -171,13 +171,15 @@ template <typename T>
 constexpr typename Conditional<!isNothrowMoveConstructible<T> && isCopyConstructible<T>, const T &, T &&>::type
 moveIfNoexcept(T &t) noexcept
 {
-    return move(t);
+    // Qualified: for a standard type, argument-dependent lookup would also
+    // find std::move and make the call ambiguous.
+    return YxTraits::move(t);
 }
 template <typename T> constexpr void swap(T &a, T &b) noexcept(__is_nothrow_constructible(T, T &&))
 {
-    T t(move(a));
-    a = move(b);
-    b = move(t);
+    T t(YxTraits::move(a));
+    a = YxTraits::move(b);
+    b = YxTraits::move(t);
 }
 
 // Construction in storage of one's own, without <new>: a placement form

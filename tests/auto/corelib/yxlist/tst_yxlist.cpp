@@ -8,6 +8,8 @@
 #include <yxstring.h>
 #include <yxstringlist.h>
 
+#include <string>
+
 namespace {
 
 // Counts live instances so that leaks and double destruction show up.
@@ -72,6 +74,7 @@ private YX_SLOTS:
     void midClamps();
     void reorderAndResize();
     void stringList();
+    void standardElements();
 };
 
 void tst_YxList::cleanup()
@@ -249,4 +252,21 @@ void tst_YxList::stringList()
 }
 
 YXTEST_APPLESS_MAIN(tst_YxList)
+void tst_YxList::standardElements()
+{
+    // Elements from the standard library bring std's own move and swap
+    // along through argument-dependent lookup; the list must still pick its
+    // own. Growing, inserting and removing move elements around.
+    YxList<std::string> list;
+    for (int i = 0; i < 40; ++i)
+        list.append(std::string(20, char('a' + i % 26)));
+    list.insert(1, std::string("inserted"));
+    list.removeAt(0);
+    list.move(0, 5);
+    YXCOMPARE(list.size(), yxsizetype(40));
+    YXCOMPARE(list.at(5), std::string("inserted"));
+    YXCOMPARE(list.at(4), std::string(20, 'f'));
+    YXCOMPARE(list.last(), std::string(20, 'n'));
+}
+
 #include "tst_yxlist.yxmeta"
