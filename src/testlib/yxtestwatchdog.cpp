@@ -1,10 +1,14 @@
 #include "yxtestwatchdog.h"
 
+#include "yxsignaldumper.h"
 #include "yxtestcrashhandler.h"
 
+#include <yxelapsedtimer.h>
 #include <yxglobal.h>
 #include <yxlogging.h>
 #include <yxstring.h>
+
+#include <algorithm>
 
 #include <signal.h>
 #include <stdio.h>
@@ -21,14 +25,14 @@ int functionTimeoutSetting = -1;
 // Signals reach the watchdog thread only when they report a crash of this
 // very thread; everything else is for the threads that run the tests.
 // pthread_sigmask is POSIX; the crash signals match the handler's list.
-void blockAllButCrashSignals()
+void blockAllButCrashSignals(sigset_t *previous)
 {
     sigset_t mask;
     sigfillset(&mask);
     for (int sig : { SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGILL, SIGBUS, SIGFPE, SIGSEGV, SIGPIPE,
                      SIGTERM })
         sigdelset(&mask, sig);
-    pthread_sigmask(SIG_BLOCK, &mask, nullptr);
+    pthread_sigmask(SIG_BLOCK, &mask, previous);
 }
 
 } // namespace
@@ -36,45 +40,26 @@ void blockAllButCrashSignals()
 WatchDog::WatchDog()
 {
     setObjectName(YxString::fromLatin1("YxTest Watchdog"));
-    YxMutexLocker locker(&mutex);
+    // It starts while the first test function may already run; a signal
+    // trace of that function is not to show it.
+    ignoreSignalsOf(this);
+    // The thread inherits the mask, so no signal meant for the test threads
+    // can reach it before it runs, and nobody has to wait for it to start.
+    sigset_t previous;
+    blockAllButCrashSignals(&previous);
     start(InheritPriority);
-    // Without a thread nobody would ever leave Starting; the run then goes
-    // on unwatched rather than hang here.
-    if (!isRunning())
-        return;
-    while ((state & ExpectationMask) == Starting)
-        condition.wait(&mutex);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 WatchDog::~WatchDog()
 {
     {
         YxMutexLocker locker(&mutex);
-        state |= Stopping;
+        stopping = true;
         condition.wakeAll();
     }
     wait();
-}
-
-void WatchDog::setState(yxuint64 newState)
-{
-    YxMutexLocker locker(&mutex);
-    state = newState;
-    condition.wakeAll();
-}
-
-void WatchDog::notifyFunctionStart()
-{
-    YxMutexLocker locker(&mutex);
-    state = (state & ~ExpectationMask) | Running;
-    condition.wakeAll();
-}
-
-void WatchDog::notifyFunctionEnd()
-{
-    YxMutexLocker locker(&mutex);
-    state = ((state & ~ExpectationMask) + OneGeneration) | Idle;
-    condition.wakeAll();
+    ignoreSignalsOf(nullptr);
 }
 
 int WatchDog::functionTimeout()
@@ -89,37 +74,41 @@ int WatchDog::functionTimeout()
 
 void WatchDog::run()
 {
-    blockAllButCrashSignals();
-    setState(Idle);
+    const int timeout = functionTimeout();
+    // How late a time-out may be noticed: a sixteenth of the budget, at
+    // most a second, so that a quiet thread wakes rarely.
+    const unsigned long period = static_cast<unsigned long>(std::clamp(timeout / 16, 1, 1000));
+    yxuint64 watched = 0; // the state of the running row being timed
+    YxElapsedTimer running;
 
     YxMutexLocker locker(&mutex);
-    for (;;) {
-        const yxuint64 seen = state;
-        switch (seen & ExpectationMask) {
-        case Stopping:
-            return;
-        case Starting:
-        case Idle:
-            while (state == seen)
-                condition.wait(&mutex);
+    while (!stopping) {
+        condition.wait(&mutex, period);
+        if (stopping)
             break;
-        case Running: {
-            // Every row gets a fresh budget, counted from this wake-up.
-            const YxDeadlineTimer deadline(static_cast<yxint64>(functionTimeout()));
-            while (state == seen && !deadline.hasExpired())
-                condition.wait(&mutex, deadline);
-            if (state != seen)
-                break;
-            // The row timed out. The fatal message below reaches the test
-            // log's handler, which closes every report before the framework
-            // ends the process.
-            fflush(stderr);
-            YxTestPrivate::writeRunTimes();
-            if (YxTestPrivate::stackTraceDebugger != YxTestPrivate::StackTraceDebugger::None)
-                YxTestPrivate::dumpStackTrace();
-            YxMessageLogger(nullptr, 0, nullptr, "default").fatal("Test function timed out");
+        const yxuint64 seen = state.load(std::memory_order_acquire);
+        if (!(seen & 1)) {
+            watched = 0;
+            continue;
         }
+        if (seen != watched) {
+            // Every row gets a fresh budget, counted from the look that
+            // first saw it.
+            watched = seen;
+            running.start();
+            continue;
         }
+        if (running.elapsed() < timeout)
+            continue;
+        // The row timed out. The fatal message below reaches the test
+        // log's handler, which closes every report before the framework
+        // ends the process.
+        locker.unlock();
+        fflush(stderr);
+        YxTestPrivate::writeRunTimes();
+        if (YxTestPrivate::stackTraceDebugger != YxTestPrivate::StackTraceDebugger::None)
+            YxTestPrivate::dumpStackTrace();
+        YxMessageLogger(nullptr, 0, nullptr, "default").fatal("Test function timed out");
     }
 }
 

@@ -15,38 +15,48 @@
 #include <yxthread.h>
 #include <yxthreadsync.h>
 
+#include <atomic>
+
 namespace YxTest {
 
 class WatchDog : public YxThread
 {
 public:
-    // Returns once the watchdog thread runs.
+    // Starts the thread; a row may be armed before it runs.
     WatchDog();
     // Stops the thread and waits for it.
     ~WatchDog() override;
 
-    void notifyFunctionStart();
-    void notifyFunctionEnd();
+    // Both are a single atomic store: the test thread never takes a lock or
+    // wakes the watchdog. The thread looks at the state on a coarse timer.
+    void notifyFunctionStart() noexcept
+    {
+        state.store((rowsEnded << 1) | 1, std::memory_order_release);
+    }
+    void notifyFunctionEnd() noexcept
+    {
+        ++rowsEnded;
+        state.store(rowsEnded << 1, std::memory_order_release);
+    }
 
 protected:
     void run() override;
 
 private:
-    // Bits 0-1 of the state word.
-    enum Expectation : yxuint64 { Starting = 0, Idle = 1, Running = 2, Stopping = 3 };
-    static constexpr yxuint64 ExpectationMask = 3;
-    // The bits above count the data rows that ended, so that a row that ends
-    // and a new one that starts between two looks of the thread still count
-    // as a change.
-    static constexpr yxuint64 OneGeneration = 4;
+    // Bit 0: a row is running. The bits above count the rows that ended, so
+    // that a row that ends and a new one that starts between two looks of
+    // the thread still count as a change.
+    std::atomic<yxuint64> state{ 0 };
+    // The test thread's own count.
+    yxuint64 rowsEnded = 0;
 
-    void setState(yxuint64 newState);
     // The row's budget in milliseconds; read from the environment once per process.
     static int functionTimeout();
 
+    // Only for stopping: the thread sleeps on it between two looks.
     YxMutex mutex;
     YxWaitCondition condition;
-    yxuint64 state = Starting;
+    bool stopping = false;
 
     YX_DISABLE_COPY_MOVE(WatchDog)
 };

@@ -10,6 +10,7 @@
 #include <yxstring.h>
 #include <yxvariant.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace YxTest {
@@ -17,6 +18,7 @@ namespace YxTest {
 namespace {
 
 bool dumpEnabled = false;
+std::atomic<const YxObject *> ignoredSender{ nullptr };
 
 // Signals being emitted on this thread right now; each thread's trace is
 // indented on its own.
@@ -88,6 +90,8 @@ void appendArgument(YxByteArray &line, const YxByteArray &type, const void *argu
 
 void signalBegin(YxObject *sender, int methodIndex, void **argv)
 {
+    if (sender && sender == ignoredSender.load(std::memory_order_acquire))
+        return;
     const int level = nestingLevel++;
     if (!sender)
         return;
@@ -131,8 +135,10 @@ void slotBegin(YxObject *receiver, int methodIndex, void **)
 
 // The sender may already be gone (deleted by one of its slots): only the
 // nesting is undone here, the object is not touched.
-void signalEnd(YxObject *, int)
+void signalEnd(YxObject *sender, int)
 {
+    if (sender && sender == ignoredSender.load(std::memory_order_acquire))
+        return;
     // An emission that began before the tracer was installed ends without
     // having been counted; it must not push later lines to the left.
     if (nestingLevel > 0)
@@ -144,6 +150,11 @@ void signalEnd(YxObject *, int)
 void setSignalDumpEnabled(bool enabled)
 {
     dumpEnabled = enabled;
+}
+
+void ignoreSignalsOf(const YxObject *object)
+{
+    ignoredSender.store(object, std::memory_order_release);
 }
 
 bool signalDumpEnabled()

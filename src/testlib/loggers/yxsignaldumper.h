@@ -10,6 +10,8 @@
 
 #include "yxtestglobal.h"
 
+class YxObject;
+
 namespace YxTest {
 
 // Set from the command line, before the run starts.
@@ -19,6 +21,9 @@ bool signalDumpEnabled();
 void startSignalDump();
 // Removes the tracer (whether or not it was installed).
 void endSignalDump();
+// The framework's own thread objects (the watchdog) emit on their own
+// schedule, not the test's: a trace leaves the one given here out.
+void ignoreSignalsOf(const YxObject *object);
 
 } // namespace YxTest
 
