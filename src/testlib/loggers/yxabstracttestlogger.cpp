@@ -12,7 +12,10 @@
 
 #include <atomic>
 
+#include <errno.h>
+#include <stdio_ext.h>
 #include <string.h>
+#include <unistd.h>
 
 namespace {
 
@@ -125,19 +128,42 @@ void YxAbstractTestLogger::writeBytes(const char *text, size_t length)
                         done += size_t(bad);
                     }
                 }
-                const size_t written = strlen(wellFormed.constData());
-                if (fwrite(wellFormed.constData(), 1, written, stream) != written)
-                    writeFailed = true;
-                if (fflush(stream) != 0)
-                    writeFailed = true;
+                writeLine(wellFormed.constData(), strlen(wellFormed.constData()));
                 return;
             }
         }
     }
-    if (length && fwrite(text, 1, length, stream) != length)
-        writeFailed = true;
-    if (fflush(stream) != 0)
-        writeFailed = true;
+    writeLine(text, length);
+}
+
+void YxAbstractTestLogger::writeLine(const char *text, size_t length)
+{
+    // What the program itself left in the stream's buffer (its own printf
+    // on standard output) goes first, as a flush of the stream would send it.
+    if (descriptor < 0 || __fpending(stream) != 0) {
+        if (fflush(stream) != 0)
+            writeFailed = true;
+    }
+    if (descriptor < 0) {
+        if (length && fwrite(text, 1, length, stream) != length)
+            writeFailed = true;
+        if (fflush(stream) != 0)
+            writeFailed = true;
+        return;
+    }
+    // Straight to the descriptor: the line is in the file when this returns,
+    // as a flush after each line would have it, without stdio's copy.
+    while (length) {
+        const ssize_t n = ::write(descriptor, text, length);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            writeFailed = true;
+            return;
+        }
+        text += n;
+        length -= size_t(n);
+    }
 }
 
 void YxAbstractTestLogger::outputOwnedString(char *text, size_t length)

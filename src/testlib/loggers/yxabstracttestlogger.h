@@ -125,6 +125,9 @@ protected:
 private:
     void writeBytes(const char *text, size_t length);
 
+    // One write of a whole line, after whatever the stream still holds.
+    void writeLine(const char *text, size_t length);
+
     char *reportName = nullptr; // for the message when a write fails
     int descriptor = -1;
     bool replaceIllFormedUtf8 = false;
