@@ -24,6 +24,21 @@
 
 extern char **environ;
 
+// Programs built with a sanitizer run several times slower; every time limit
+// of a child is stretched by this factor there, so that a limit still means
+// "hung", not "instrumented".
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int yxTestChildTimeScale = 5;
+#elif defined(__has_feature)
+#  if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr int yxTestChildTimeScale = 5;
+#  else
+constexpr int yxTestChildTimeScale = 1;
+#  endif
+#else
+constexpr int yxTestChildTimeScale = 1;
+#endif
+
 struct YxTestChildOptions
 {
     std::string argv0; // empty: the program as given
@@ -59,7 +74,7 @@ class YxTestChildProcess : public YxTestChildResult
 public:
     YxTestChildProcess(const std::string &program, const std::vector<std::string> &args,
                        const YxTestChildOptions &options = {})
-        : program(program), timeoutMs(options.timeoutMs)
+        : program(program), timeoutMs(options.timeoutMs * yxTestChildTimeScale)
     {
         // Everything the child needs is prepared here: after fork() it may
         // only make async-signal-safe calls.
@@ -136,7 +151,7 @@ public:
     // Reads until stream 1 (stdout) or 2 (stderr) holds needle.
     bool waitForOutput(int stream, const std::string &needle, int timeoutMs = 10000)
     {
-        const long long deadline = nowMs() + timeoutMs;
+        const long long deadline = nowMs() + (long long)timeoutMs * yxTestChildTimeScale;
         const std::string &text = stream == 1 ? out : err;
         while (text.find(needle) == std::string::npos) {
             if (!readSome(deadline))
@@ -165,6 +180,8 @@ public:
             return false;
         if (timeoutMs < 0)
             timeoutMs = this->timeoutMs;
+        else
+            timeoutMs *= yxTestChildTimeScale;
         const long long deadline = timeoutMs > 0 ? nowMs() + timeoutMs : -1;
         while ((fds[0] >= 0 || fds[1] >= 0) && readSome(deadline)) {
         }
