@@ -13,6 +13,8 @@
 #include <yxstring.h>
 #include <yxsysinfo.h>
 
+#include <new>
+
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -112,7 +114,102 @@ YxJUnitTestLogger::OpenCase::~OpenCase()
         delete block;
 }
 
+YxJUnitTestLogger::FinishedList::~FinishedList()
+{
+    FinishedCase *finished = first.load();
+    while (finished) {
+        FinishedCase *next = finished->next.load();
+        finished->~FinishedCase();
+        ::operator delete(finished);
+        finished = next;
+    }
+}
+
 namespace {
+
+using FinishedCase = YxJUnitTestLogger::FinishedCase;
+
+const char caseStart[] = "  <testcase name=\"";
+const char caseClass[] = "\" classname=\"";
+const char caseTime[] = "\" time=\"";
+const char caseEnd[] = "\"/>\n";
+
+template<size_t N>
+constexpr size_t lengthOf(const char (&)[N])
+{
+    return N - 1;
+}
+
+// The name and time of text when it is just "<testcase name= classname=
+// time=/>" with this class name; an attribute value holds no '"'.
+bool splitSimpleCase(const std::string &text, const std::string &className, size_t *nameLength,
+                     size_t *timeStart)
+{
+    if (text.compare(0, lengthOf(caseStart), caseStart) != 0)
+        return false;
+    const size_t nameEnd = text.find('"', lengthOf(caseStart));
+    if (nameEnd == std::string::npos)
+        return false;
+    size_t at = nameEnd;
+    for (const std::string &piece : { std::string(caseClass), className, std::string(caseTime) }) {
+        if (text.compare(at, piece.size(), piece) != 0)
+            return false;
+        at += piece.size();
+    }
+    const size_t timeEnd = text.find('"', at);
+    if (timeEnd == std::string::npos || text.size() - timeEnd != lengthOf(caseEnd)
+        || text.compare(timeEnd, lengthOf(caseEnd), caseEnd) != 0)
+        return false;
+    *nameLength = nameEnd - lengthOf(caseStart);
+    *timeStart = at;
+    return true;
+}
+
+FinishedCase *newFinishedCase(const std::string &text, const std::string &className)
+{
+    size_t nameLength = 0;
+    size_t timeStart = 0;
+    std::string kept;
+    if (splitSimpleCase(text, className, &nameLength, &timeStart) && nameLength > 0) {
+        kept.assign(text, lengthOf(caseStart), nameLength);
+        kept.append(text, timeStart, text.size() - lengthOf(caseEnd) - timeStart);
+    } else {
+        nameLength = 0;
+        kept = text;
+    }
+    void *memory = ::operator new(sizeof(FinishedCase) + kept.size());
+    FinishedCase *finished = new (memory) FinishedCase;
+    finished->nameLength = unsigned(nameLength);
+    finished->length = unsigned(kept.size());
+    memcpy(const_cast<char *>(finished->bytes()), kept.data(), kept.size());
+    return finished;
+}
+
+// The case's bytes in the document, handed to out(text, length) in pieces;
+// allocation-free, for the crash path too.
+template<typename Out>
+void writeFinishedCase(const FinishedCase *finished, const std::string &className, Out &&out)
+{
+    if (!finished->nameLength) {
+        out(finished->bytes(), size_t(finished->length));
+        return;
+    }
+    out(caseStart, lengthOf(caseStart));
+    out(finished->bytes(), size_t(finished->nameLength));
+    out(caseClass, lengthOf(caseClass));
+    out(className.data(), className.size());
+    out(caseTime, lengthOf(caseTime));
+    out(finished->bytes() + finished->nameLength, size_t(finished->length - finished->nameLength));
+    out(caseEnd, lengthOf(caseEnd));
+}
+
+std::string textOf(const FinishedCase *finished, const std::string &className)
+{
+    std::string text;
+    writeFinishedCase(finished, className,
+                      [&text](const char *bytes, size_t length) { text.append(bytes, length); });
+    return text;
+}
 
 // Publishes block as the last of list; the block is complete before a
 // reader can reach it.
@@ -137,8 +234,7 @@ YxJUnitTestLogger::~YxJUnitTestLogger()
     // ran, the detached parts are still ours.
     delete systemOutputElement;
     delete systemErrorElement;
-    for (YxTestElement *testCase : listOfTestcases)
-        delete testCase;
+    delete currentTestCase;
     delete currentTestSuite;
     delete logFormatter;
     delete openCase.load();
@@ -189,14 +285,30 @@ void YxJUnitTestLogger::stopLogging()
     addCountAttribute(currentTestSuite, YxTest::AI_Errors, errorCounter);
     addCountAttribute(currentTestSuite, YxTest::AI_Skipped, YxTestLog::skipCount());
     addSecondsAttribute(currentTestSuite, double(YxTestLog::nsecsTotalTime()) / 1e6 / 1e3);
+    retireTestCase();
 
-    for (YxTestElement *testCase : listOfTestcases)
-        currentTestSuite->addChild(testCase);
-    listOfTestcases.clear();
-    currentTestCase = nullptr;
-
-    if (!written)
-        logFormatter->writeTree(currentTestSuite);
+    if (!written) {
+        // The suite's tree holds only its properties: the cases, kept as
+        // text, go between them and its closing tag.
+        std::string suite;
+        logFormatter->renderTree(currentTestSuite, 0, &suite);
+        static const char closing[] = "</testsuite>\n";
+        const size_t closingLength = sizeof closing - 1;
+        YX_ASSERT(suite.size() >= closingLength
+                  && suite.compare(suite.size() - closingLength, closingLength, closing) == 0);
+        suite.resize(suite.size() - closingLength);
+        outputString("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n");
+        outputString(suite.c_str());
+        for (const FinishedCase *finished = finishedCases.first.load(); finished;
+             finished = finished->next.load()) {
+            const auto changed = finalTextOf.find(finished);
+            outputString(changed == finalTextOf.end()
+                                 ? textOf(finished, escapedClassName).c_str()
+                                 : changed->second.c_str());
+        }
+        outputString(closing);
+    }
+    finalTextOf.clear();
 
     delete currentTestSuite;
     currentTestSuite = nullptr;
@@ -216,10 +328,10 @@ void YxJUnitTestLogger::enterTestFunction(const char *function)
 
 void YxJUnitTestLogger::enterTestCase(const char *name)
 {
+    retireTestCase();
     currentTestCase = new YxTestElement(YxTest::ET_TestCase);
     currentTestCase->addAttribute(YxTest::AI_Name, name);
     currentTestCase->addAttribute(YxTest::AI_Classname, YxTestResult::currentTestObjectName());
-    listOfTestcases.append(currentTestCase);
 
     delete systemOutputElement;
     systemOutputElement = new YxTestElement(YxTest::ET_SystemOut);
@@ -233,7 +345,61 @@ void YxJUnitTestLogger::enterTestCase(const char *name)
     opened->startNsecs = YxTestLog::nsecsTotalTime();
     prepareCaseName(opened, name);
     if (OpenCase *previous = openCase.exchange(opened))
-        closedCases.push_back(previous);
+        closeOpenCase(previous);
+}
+
+void YxJUnitTestLogger::closeOpenCase(OpenCase *closed)
+{
+    // finishAfterSignal marks the document written before it looks at the
+    // open case: if it has not, it will find the exchanged pointer, never
+    // this one (both are sequentially consistent), and this can go now.
+    if (documentWritten.load())
+        closedCases.push_back(closed);
+    else
+        delete closed;
+}
+
+// The test case is done with: nothing can change it any more. Its bytes in
+// the document are those prepared when it was left, unless something
+// changed it after that.
+void YxJUnitTestLogger::retireTestCase()
+{
+    if (!currentTestCase)
+        return;
+    if (logFormatter) {
+        if (!currentCaseBlock) {
+            // Never left (a function entered over it): prepared as it ends.
+            publishFinishedCase();
+        } else {
+            std::string text;
+            logFormatter->renderTree(currentTestCase, 1, &text);
+            if (text != textOf(currentCaseBlock, escapedClassName))
+                finalTextOf.emplace(currentCaseBlock, std::move(text));
+        }
+    }
+    delete currentTestCase;
+    currentTestCase = nullptr;
+    currentCaseBlock = nullptr;
+}
+
+// The finished case as the document will hold it, for the crash path.
+void YxJUnitTestLogger::publishFinishedCase()
+{
+    std::string text;
+    logFormatter->renderTree(currentTestCase, 1, &text);
+    FinishedCase *finished = newFinishedCase(text, escapedClassName);
+    for (const YxTestElement *child : currentTestCase->childElements()) {
+        finished->failures += child->elementType() == YxTest::ET_Failure;
+        finished->errors += child->elementType() == YxTest::ET_Error;
+        finished->skipped = finished->skipped || child->elementType() == YxTest::ET_Skipped;
+    }
+    // Complete before a reader can reach it.
+    if (finishedCases.last)
+        finishedCases.last->next.store(finished, std::memory_order_release);
+    else
+        finishedCases.first.store(finished, std::memory_order_release);
+    finishedCases.last = finished;
+    currentCaseBlock = finished;
 }
 
 // The running test case's start tag and name as a crash would write them.
@@ -361,17 +527,9 @@ void YxJUnitTestLogger::leaveTestCase()
     OpenCase *closed = openCase.exchange(nullptr);
     if (!closed)
         return;
-    closedCases.push_back(closed);
-    if (!logFormatter)
-        return;
-    PreparedBlock *block = new PreparedBlock;
-    logFormatter->renderTree(currentTestCase, 1, &block->text);
-    for (const YxTestElement *child : currentTestCase->childElements()) {
-        block->failures += child->elementType() == YxTest::ET_Failure;
-        block->errors += child->elementType() == YxTest::ET_Error;
-        block->skipped = block->skipped || child->elementType() == YxTest::ET_Skipped;
-    }
-    publish(&finishedCases, block);
+    closeOpenCase(closed);
+    if (logFormatter)
+        publishFinishedCase();
 }
 
 void YxJUnitTestLogger::addFailure(int elementType, const char *failureType,
@@ -616,14 +774,15 @@ void YxJUnitTestLogger::finishAfterSignal(int signal, const char *signalName)
     int failures = 0;
     int errors = 1; // the crash
     int skipped = 0;
-    for (const PreparedBlock *block = finishedCases.first.load(std::memory_order_acquire); block;
+    for (const FinishedCase *block = finishedCases.first.load(std::memory_order_acquire); block;
          block = block->next.load(std::memory_order_acquire)) {
         ++tests;
         failures += block->failures;
         errors += block->errors;
         skipped += block->skipped;
     }
-    const OpenCase *open = openCase.load(std::memory_order_acquire);
+    // Sequentially consistent, after documentWritten: see closeOpenCase.
+    const OpenCase *open = openCase.load();
     ++tests;
     if (open) {
         bool skips = false;
@@ -642,7 +801,10 @@ void YxJUnitTestLogger::finishAfterSignal(int signal, const char *signalName)
         << (long long)skipped << "\" time=\"";
     out.seconds(YxTestLog::nsecsTotalTime());
     out << "\">\n" << preparedProperties;
-    writeList(out, finishedCases);
+    for (const FinishedCase *finished = finishedCases.first.load(std::memory_order_acquire);
+         finished; finished = finished->next.load(std::memory_order_acquire))
+        writeFinishedCase(finished, escapedClassName,
+                          [&out](const char *bytes, size_t length) { out.write(bytes, length); });
 
     // The case that was running: with what it gathered so far and the error.
     const char *function = YxTestResult::currentTestFunction();

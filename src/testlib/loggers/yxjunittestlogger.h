@@ -1,8 +1,10 @@
 // yxjunittestlogger.h - a JUnit-style XML report.
 //
-// Unlike the other loggers it writes nothing while the tests run: it builds
-// the tree of one test suite (properties, then one test case per test
-// function or data row) and writes the whole document when logging stops.
+// Unlike the other loggers it writes nothing while the tests run: it keeps
+// one test suite (properties, then one test case per test function or data
+// row) and writes the whole document when logging stops. Each finished test
+// case is kept once, as the text the document holds, which is also what a
+// crash writes; only the running one is a tree.
 // Only the first failure of a test case is recorded and counted; messages
 // land in the test case's system-out or system-err element.
 #ifndef YXJUNITTESTLOGGER_H
@@ -10,10 +12,9 @@
 
 #include "yxabstracttestlogger.h"
 
-#include <yxlist.h>
-
 #include <atomic>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class YxTestElement;
@@ -65,6 +66,25 @@ public:
         PreparedBlock *last = nullptr; // the writer's, not a reader's
         ~PreparedList();
     };
+    // A finished test case as the document holds it, in one allocation.
+    // Most are an element with a name and a time beside the suite's class
+    // name: those keep only the two.
+    struct FinishedCase
+    {
+        std::atomic<FinishedCase *> next{nullptr};
+        int failures = 0;
+        int errors = 0;
+        int skipped = 0;
+        unsigned nameLength = 0; // of such a name and time; 0: bytes() is the whole text
+        unsigned length = 0;     // of bytes()
+        const char *bytes() const { return reinterpret_cast<const char *>(this + 1); }
+    };
+    struct FinishedList
+    {
+        std::atomic<FinishedCase *> first{nullptr};
+        FinishedCase *last = nullptr; // the writer's, not a reader's
+        ~FinishedList();
+    };
     // The running test case as the crash path writes it.
     struct OpenCase
     {
@@ -88,10 +108,18 @@ private:
     void prepareCaseName(OpenCase *open, const char *name);
     void prepareFragment(const YxTestElement *element, int depth, PreparedList *list);
 
+    void retireTestCase();
+    void publishFinishedCase();
+    void closeOpenCase(OpenCase *closed);
+
     YxTestElement *currentTestSuite = nullptr;
     YxTestElement *suiteProperties = nullptr;
-    YxList<YxTestElement *> listOfTestcases;
+    // Only the latest test case is a tree: later events (a second leave, a
+    // late failure) may still change it. Earlier ones are kept as the bytes
+    // the document holds, which are nearly always their prepared block.
     YxTestElement *currentTestCase = nullptr;
+    FinishedCase *currentCaseBlock = nullptr;
+    std::unordered_map<const FinishedCase *, std::string> finalTextOf; // where it differs
     YxTestElement *systemOutputElement = nullptr;
     YxTestElement *systemErrorElement = nullptr;
     YxTestJUnitStreamer *logFormatter = nullptr;
@@ -104,9 +132,10 @@ private:
     std::string preparedHead;       // declaration and the suite's first attributes
     std::string preparedProperties; // the properties element
     std::string escapedClassName;
-    PreparedList finishedCases;
+    FinishedList finishedCases;
     std::atomic<OpenCase *> openCase{nullptr};
-    std::vector<OpenCase *> closedCases; // freed with the logger
+    // Kept only when a crash report may be reading them; freed at once otherwise.
+    std::vector<OpenCase *> closedCases;
     std::atomic<bool> documentWritten{false};
 };
 

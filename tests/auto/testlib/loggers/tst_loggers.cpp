@@ -6,6 +6,7 @@
 #include "../testlog/transcript.h"
 
 #include <yxabstracttestlogger.h>
+#include <yxjunittestlogger.h>
 #include <yxbytearray.h>
 #include <yxlist.h>
 #include <yxobject.h>
@@ -111,6 +112,7 @@ private YX_SLOTS:
     void significantDigits();
     void plainBenchmarkResults();
     void plainLinesStayWhole();
+    void junitCaseChangedAfterItWasLeft();
 };
 
 void TestLoggers::outputFiltersControlBytes()
@@ -429,6 +431,30 @@ void TestLoggers::plainLinesStayWhole()
     YXCOMPARE(lines.at(5), YxByteArray("   Loc: [t.cpp(4)]"));
 
     YXCOMPARE(lines.at(6), YxByteArray("RESULT : Fixture::bench():\"a\\nRESULT : forged\":"));
+}
+
+void TestLoggers::junitCaseChangedAfterItWasLeft()
+{
+    // A failure that arrives after its test case was left (a worker's,
+    // say) still belongs to that case in the document, as the count says.
+    const TemporaryPath file;
+    YxJUnitTestLogger *logger = new YxJUnitTestLogger(file.path);
+    logger->startLogging();
+    logger->enterTestFunction("first");
+    logger->leaveTestFunction();
+    logger->addIncident(YxAbstractTestLogger::Fail, "late", "w.cpp", 7);
+    logger->enterTestFunction("second");
+    logger->leaveTestFunction();
+    logger->stopLogging();
+    delete logger;
+
+    const YxByteArray document = readFile(file.path);
+    YXVERIFY2(document.contains(" failures=\"1\""), document.constData());
+    const yxsizetype first = document.indexOf("<testcase name=\"first\"");
+    const yxsizetype failure = document.indexOf("<failure type=\"fail\" message=\"late\"");
+    const yxsizetype second = document.indexOf("<testcase name=\"second\"");
+    YXVERIFY2(first > 0 && first < failure && failure < second, document.constData());
+    YXVERIFY2(document.endsWith("</testsuite>\n"), document.constData());
 }
 
 YXTEST_APPLESS_MAIN(TestLoggers)

@@ -66,7 +66,7 @@ private YX_SLOTS:
     void growthPerRow_data()
     {
         YxTest::addColumn<std::string>("format");
-        for (const char *format : { "txt", "xml", "lightxml", "tap", "teamcity", "csv" })
+        for (const char *format : { "txt", "xml", "lightxml", "junitxml", "tap", "teamcity", "csv" })
             YxTest::newRow(format) << std::string(format);
     }
 
