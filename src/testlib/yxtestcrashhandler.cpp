@@ -28,16 +28,20 @@
 // while the crashing thread holds the allocator's or stdio's locks. That code
 // therefore formats numbers into buffers on the stack, writes with writev()
 // on descriptor 2 only, and calls nothing but async-signal-safe system
-// functions (getpid, fork, execlp, waitpid, raise, sigaction, prctl, and the
+// functions (getpid, fork, execlp, waitpid, raise, sigaction, prctl, access, and the
 // loggers' write on their own descriptors). It reads
 // the run state (current function name, timers) without locking: a torn read
 // there costs at worst a wrong number in a crash report.
 
 namespace YxTestPrivate {
 
-StackTraceDebugger stackTraceDebugger = StackTraceDebugger::None;
-
 namespace {
+
+// A StackTraceDebugger, or notLookedUp until the first trace wants one.
+constexpr int notLookedUp = -1;
+std::atomic<int> chosenDebugger{ int(StackTraceDebugger::None) };
+// PATH as it was when the run began, for that search.
+char *debuggerSearchPath = nullptr;
 
 constexpr int crashSignals[] = { SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGILL,
                                  SIGBUS, SIGFPE, SIGSEGV, SIGPIPE, SIGTERM };
@@ -180,7 +184,7 @@ private:
 
 bool hasExecutable(const char *name)
 {
-    const char *path = getenv("PATH");
+    const char *path = debuggerSearchPath;
     if (!path || !*path)
         path = "/sbin:/bin:/usr/sbin:/usr/bin:/usr/local/sbin:/usr/local/bin";
     const size_t nameLength = strlen(name);
@@ -205,7 +209,7 @@ bool hasExecutable(const char *name)
 [[noreturn]] void execDebugger(const char *pid)
 {
     dup2(2, 1); // the debugger's report goes where ours goes
-    switch (stackTraceDebugger) {
+    switch (stackTraceDebugger()) {
     case StackTraceDebugger::Gdb:
         execlp("gdb", "gdb", "--nx", "--batch", "-ex", "thread apply all bt", "--pid", pid,
                static_cast<char *>(nullptr));
@@ -262,7 +266,7 @@ void crashHandler(int sig, siginfo_t *info, void * /*context*/)
     YxTestLog::finishReportsAfterSignal(sig, signalName(sig));
 
     if (sig != SIGINT) {
-        if (stackTraceDebugger != StackTraceDebugger::None)
+        if (stackTraceDebugger() != StackTraceDebugger::None)
             dumpStackTrace();
         if (pauseOnCrashRequested) {
             DecimalText pid;
@@ -359,15 +363,29 @@ void workerThreadFinished()
 
 void chooseStackTraceDebugger()
 {
-    stackTraceDebugger = StackTraceDebugger::None;
+    chosenDebugger.store(int(StackTraceDebugger::None));
     bool ok = false;
     const int disabled = yxEnvironmentVariableIntValue("YXTEST_DISABLE_STACK_DUMP", &ok);
     if (ok && disabled != 0)
         return;
-    if (hasExecutable("lldb"))
-        stackTraceDebugger = StackTraceDebugger::Lldb;
-    else if (hasExecutable("gdb"))
-        stackTraceDebugger = StackTraceDebugger::Gdb;
+    // No handler runs now: the previous run's is gone, this one's comes next.
+    free(debuggerSearchPath);
+    const char *path = getenv("PATH");
+    debuggerSearchPath = path ? strdup(path) : nullptr;
+    chosenDebugger.store(notLookedUp);
+}
+
+StackTraceDebugger stackTraceDebugger()
+{
+    // Two threads that crash at once may both search; they find the same.
+    int chosen = chosenDebugger.load();
+    if (chosen == notLookedUp) {
+        chosen = int(hasExecutable("lldb")  ? StackTraceDebugger::Lldb
+                     : hasExecutable("gdb") ? StackTraceDebugger::Gdb
+                                            : StackTraceDebugger::None);
+        chosenDebugger.store(chosen);
+    }
+    return StackTraceDebugger(chosen);
 }
 
 void installCrashSignalHandler()

@@ -15,12 +15,15 @@ namespace YxTestPrivate {
 
 // Debugger used for stack traces of the own process.
 enum class StackTraceDebugger { None = 0, Gdb = 1, Lldb = 2 };
-extern StackTraceDebugger stackTraceDebugger;
 
-// Chooses stackTraceDebugger; called at the start of every yxRun. None when
+// Called at the start of every yxRun: no debugger when
 // YXTEST_DISABLE_STACK_DUMP is a non-zero integer, else the first of lldb and
-// gdb found executable along PATH.
+// gdb found executable along PATH as it is now. Only a crash or a time-out
+// needs one, so the search itself waits for the first call of
+// stackTraceDebugger().
 void chooseStackTraceDebugger();
+// The chosen debugger; async-signal-safe.
+StackTraceDebugger stackTraceDebugger();
 
 // Installed for the whole of the function resolution and the run of the
 // test functions; uninstalled on every way out, exceptions included.

@@ -106,7 +106,7 @@ void WatchDog::run()
         locker.unlock();
         fflush(stderr);
         YxTestPrivate::writeRunTimes();
-        if (YxTestPrivate::stackTraceDebugger != YxTestPrivate::StackTraceDebugger::None)
+        if (YxTestPrivate::stackTraceDebugger() != YxTestPrivate::StackTraceDebugger::None)
             YxTestPrivate::dumpStackTrace();
         YxMessageLogger(nullptr, 0, nullptr, "default").fatal("Test function timed out");
     }
