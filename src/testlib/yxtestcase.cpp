@@ -405,9 +405,6 @@ bool TestFunctionRunner::invokeRowOnce(int index, bool earlierRunsRecorded, bool
     methodData->results.clear();
     methodData->hasResults = false;
     methodData->resultAccepted = false;
-    const char *dataTag = YxTestResult::currentDataTag();
-    YxBenchmarkGlobalData::current->context.dataTag =
-            dataTag ? YxString::fromLatin1(dataTag) : YxString();
 
     if (!invokeOnTestObject(functions[size_t(index)])) {
         YxTestResult::addFailure("Unable to execute slot", __FILE__, __LINE__);

@@ -103,8 +103,13 @@ void YxBenchmarkTestMethodData::setResults(
     }
 
     hasResults = true;
+    // The row's tag is taken here rather than for every row that runs:
+    // most rows measure nothing.
+    YxBenchmarkContext context = global->context;
+    const char *tag = YxTest::currentDataTag();
+    context.dataTag = tag ? YxString::fromLatin1(tag) : YxString();
     for (const YxBenchmarkMeasurerBase::Measurement &m : measurements)
-        results.append(YxBenchmarkResult{ global->context, m, iterationCount, fromBenchmarkLoop });
+        results.append(YxBenchmarkResult{ context, m, iterationCount, fromBenchmarkLoop });
 }
 
 namespace YxTest {

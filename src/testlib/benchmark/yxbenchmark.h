@@ -17,7 +17,7 @@ class YxBenchmarkIterationController;
 struct YxBenchmarkContext
 {
     YxString functionName; // "name()" of the running test function
-    YxString dataTag;      // current row's tag, empty without a row
+    YxString dataTag;      // the row's tag, set on each result; empty without a row
 };
 
 // One delivered benchmark result. value is the total over all iterations;
