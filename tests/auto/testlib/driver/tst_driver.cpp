@@ -7,6 +7,9 @@
 #include <yxobject.h>
 
 #include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -71,6 +74,7 @@ private YX_SLOTS:
     void argumentList();
     void consecutiveRuns();
     void noTestFunctions();
+    void librariesNotLoadedFromWorkingDirectory();
 };
 
 void TestDriver::fullRun()
@@ -217,6 +221,31 @@ void TestDriver::noTestFunctions()
         YXVERIFY2(contains(r.out, "Totals: 0 passed, 1 failed"), r.out.c_str());
         YXVERIFY(!contains(r.err, "notATest"));
     }
+}
+
+void TestDriver::librariesNotLoadedFromWorkingDirectory()
+{
+    // A directory holding a file under the name of each library the test
+    // libraries need: were the working directory on their search path, the
+    // program would load one of these and fail before it ran.
+    char dir[] = "/tmp/tst_driver_XXXXXX";
+    YXVERIFY(mkdtemp(dir));
+    const char *const names[] = { "libstdc++.so.6", "libc.so.6", "libm.so.6", "libgcc_s.so.1",
+                                  "libpcre2-16.so.0", "libYxCore.so.6" };
+    for (const char *name : names) {
+        FILE *file = fopen((std::string(dir) + "/" + name).c_str(), "w");
+        YXVERIFY(file);
+        fputs("not a library\n", file);
+        fclose(file);
+    }
+    YxTestChildOptions options;
+    options.workingDirectory = dir;
+    const YxTestChildResult r = yxRunChild(FIXTURE, { "rows" }, options);
+    for (const char *name : names)
+        unlink((std::string(dir) + "/" + name).c_str());
+    rmdir(dir);
+    YXVERIFY2(r.problem.empty(), r.problem.c_str());
+    YXVERIFY2(r.exitCode == 0, (r.out + r.err).c_str());
 }
 
 YXTEST_APPLESS_MAIN(TestDriver)
