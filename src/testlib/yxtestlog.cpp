@@ -196,13 +196,18 @@ void addIncident(YxAbstractTestLogger::IncidentTypes type, const char *message, 
         logger->addIncident(type, message, file, line);
 }
 
-// The row's closing pass (plain or blacklisted): always counted.
+// The row's closing pass (plain or blacklisted). The row's state, not the
+// caller's view of it, decides: a failure another thread settled in this row
+// after the caller looked wins, so a row never shows a pass beside its
+// failure, and a pass that is shown is counted.
 void settlePass(YxAbstractTestLogger::IncidentTypes type, const char *message,
                 int Dispatcher::*counter, TestState state)
 {
     YX_ASSERT(message);
     Dispatcher &d = dispatcher();
     Guard guard(d.lock);
+    if (d.state != Unresolved)
+        return;
     ++(d.*counter);
     d.state = state;
     addIncident(type, message, nullptr, 0);
