@@ -206,23 +206,27 @@ Worker::~Worker()
 
 void Worker::readAvailable()
 {
-    // The report first: a block's output starts where the output stood when
-    // the block was reported, so what a crashing function printed after its
-    // start, arriving together with it, is its own. (Text the function
-    // before printed late may come along; it is only context.)
+    // The program writes a block's start to the report pipe before anything
+    // the block prints, but two pipes keep no order between them: a block
+    // found in this report read may have printed what the output read just
+    // before it took in. So a block starts where the output stood before
+    // this call read any: what it printed is never cut off (a crash report
+    // must reach its own item), and the previous function's late text may
+    // come along as context.
+    const size_t outputBefore = output.size();
+    readInto(outputFd, output);
     std::string data;
     readInto(reportFd, data);
     const int64_t now = monotonicNs();
     report.feed(data.data(), data.size(), now);
-    follow(now);
-    readInto(outputFd, output);
+    follow(now, outputBefore);
     readInto(benchmarkFd, benchmarkLines);
 }
 
-void Worker::follow(int64_t nowNs)
+void Worker::follow(int64_t nowNs, size_t outputPosition)
 {
     while (blockOutputStart.size() < report.blocks.size())
-        blockOutputStart.push_back(output.size());
+        blockOutputStart.push_back(outputPosition);
     if (report.blocks.size() != seenBlocks || report.inBlock() != seenOpen) {
         seenBlocks = report.blocks.size();
         seenOpen = report.inBlock();

@@ -77,7 +77,7 @@ public:
     std::vector<int> batch; // the work items given on the command line
 
 private:
-    void follow(int64_t nowNs);
+    void follow(int64_t nowNs, size_t outputPosition);
 
     pid_t pid = -1;
     bool hasEnded = false;
