@@ -340,10 +340,11 @@ void tst_YxThread::interruptionRequest()
         }
     });
     thread.start();
+    // The loop must have run before the request, however busy the machine.
+    YXVERIFY(waitUntil([&] { return spins.load() > 0; }));
     YXVERIFY(!thread.wait(20));
     thread.requestInterruption();
     YXVERIFY(thread.wait(5000));
-    YXVERIFY(spins.load() > 0);
 
     thread.start(); // a new run starts without the old request
     YXVERIFY(!thread.wait(20));
