@@ -177,7 +177,18 @@ Settings parseArguments(int argc, char **argv)
     }
     // The workers' reports are ours to choose; listings and help would end
     // every worker before it ran anything.
-    for (const std::string &arg : s.programArgs) {
+    // Options of a test program that take the next argument as their value.
+    static const char *const withValue[] = { "-eventdelay", "-keydelay", "-mousedelay",
+                                             "-maxwarnings", "-minimumvalue", "-minimumtotal",
+                                             "-iterations", "-median" };
+    for (size_t k = 0; k < s.programArgs.size(); ++k) {
+        const std::string &arg = s.programArgs[k];
+        if (std::find(std::begin(withValue), std::end(withValue), arg) != std::end(withValue)) {
+            if (k + 1 == s.programArgs.size())
+                fail("the program option " + arg + " needs a value");
+            ++k; // its value may be anything, "0" included
+            continue;
+        }
         if (arg == "-o" || arg == "-functions" || arg == "-datatags" || arg == "-help"
             || arg == "--help") {
             fail("the program option " + arg + " cannot be used through the runner"

@@ -514,6 +514,9 @@ private YX_SLOTS:
             { "-o -,txt -o -,tap PROGRAM", "only one report can be written to standard output" },
             { "PROGRAM -- -o x,txt", "the program option -o cannot be used through the runner" },
             { "PROGRAM -- first", "program options after -- must be options" },
+            // An option's value is not taken for a test function.
+            { "PROGRAM -- -maxwarnings 0 first", "not test functions ('first')" },
+            { "PROGRAM -- -maxwarnings", "the program option -maxwarnings needs a value" },
             { "PROGRAM first", "program options follow --" },
             { "/nonexistent/program", "cannot start the test program" },
         };
