@@ -30,7 +30,13 @@
 #include <yxstringlist.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <exception>
 #include <memory>
+#include <string>
+#include <typeinfo>
+
+#include <cxxabi.h>
 #include <vector>
 
 #include <exception>
@@ -681,6 +687,33 @@ void yxInit(YxObject *testObject, int argc, char **argv)
     YxTestLog::startLogging();
 }
 
+namespace {
+
+// "Caught unhandled exception", with the exception's type and, for a
+// standard exception, its what(): the terminate message that follows the
+// rethrow is not where a reader of the report looks.
+std::string describeCurrentException()
+{
+    std::string text = "Caught unhandled exception";
+    if (const std::type_info *type = abi::__cxa_current_exception_type()) {
+        int status = -1;
+        char *readable = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+        text += " of type ";
+        text += status == 0 && readable ? readable : type->name();
+        std::free(readable);
+    }
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        text += ": ";
+        text += e.what();
+    } catch (...) {
+    }
+    return text;
+}
+
+} // namespace
+
 int yxRun()
 {
     YX_ASSERT(currentTestObject);
@@ -700,7 +733,8 @@ int yxRun()
             runner.runAll();
         }
     } catch (...) {
-        YxTestResult::addFailure("Caught unhandled exception", __FILE__, __LINE__);
+        const std::string description = describeCurrentException();
+        YxTestResult::addFailure(description.c_str(), __FILE__, __LINE__);
         if (YxTestResult::currentTestFunction()) {
             YxTestResult::finishedCurrentTestFunction();
             YxTestResult::setCurrentTestFunction(nullptr);

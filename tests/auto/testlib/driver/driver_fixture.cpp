@@ -97,6 +97,8 @@ private YX_SLOTS:
     void throwing()
     {
         trace("throwing");
+        if (env("FIXTURE_THROW_INT"))
+            throw 42;
         if (env("FIXTURE_THROW"))
             throw std::runtime_error("thrown by the test");
     }

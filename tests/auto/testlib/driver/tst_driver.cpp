@@ -166,7 +166,11 @@ void TestDriver::exceptionEscapes()
     const YxTestChildResult r = run({ "throwing", "plain" },
                               { "FIXTURE_THROW=1", "YXTEST_DISABLE_STACK_DUMP=1" });
     YXCOMPARE(r.signal, SIGABRT);
-    YXVERIFY2(contains(r.out, "Caught unhandled exception"), r.out.c_str());
+    // The report names the exception and what it says, not only the
+    // terminate message on standard error.
+    YXVERIFY2(contains(r.out, "FAIL!  : DriverFixture::throwing() Caught unhandled exception of "
+                              "type std::runtime_error: thrown by the test"),
+              r.out.c_str());
     YXVERIFY2(contains(r.out, "Totals:"), r.out.c_str());
     YXCOMPARE(trace(r.err), "initTestCase_data\ninitTestCase\ninit\nthrowing\n");
 
@@ -179,6 +183,14 @@ void TestDriver::exceptionEscapes()
     YXVERIFY2(contains(inRow.out, "FAIL!  : DriverFixture::throwing() Caught unhandled exception"),
               inRow.out.c_str());
     YXVERIFY2(contains(inRow.out, "Totals: 1 passed, 1 failed"), inRow.out.c_str());
+
+    // Not a standard exception: its type is all there is to say.
+    const YxTestChildResult other = run({ "throwing" }, { "FIXTURE_THROW_INT=1",
+                                                          "YXTEST_DISABLE_STACK_DUMP=1" });
+    YXCOMPARE(other.signal, SIGABRT);
+    YXVERIFY2(contains(other.out, "FAIL!  : DriverFixture::throwing() Caught unhandled exception of "
+                                  "type int\n"),
+              other.out.c_str());
 }
 
 void TestDriver::argumentList()
