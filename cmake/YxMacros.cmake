@@ -224,11 +224,11 @@ function(yx_discover_tests target)
         COMMENT "Discovering the tests of ${target}"
         VERBATIM)
 
-    _yx_bracket_argument(qtests "${tests_file}")
+    _yx_bracket_argument(quoted_tests_file "${tests_file}")
     _yx_bracket_argument(placeholder "${target}_NOT_BUILT")
     file(WRITE ${base}_include.cmake
-        "if(EXISTS ${qtests})\n"
-        "    include(${qtests})\n"
+        "if(EXISTS ${quoted_tests_file})\n"
+        "    include(${quoted_tests_file})\n"
         "else()\n"
         "    add_test(${placeholder} ${placeholder})\n"
         "endif()\n")
