@@ -366,6 +366,7 @@ void YxJUnitTestLogger::retireTestCase()
 {
     if (!currentTestCase)
         return;
+    settleHeldSkip();
     if (logFormatter) {
         if (!currentCaseBlock) {
             // Never left (a function entered over it): prepared as it ends.
@@ -515,6 +516,7 @@ void YxJUnitTestLogger::leaveTestCase()
 {
     if (!currentTestCase)
         return;
+    settleHeldSkip();
     addSecondsAttribute(currentTestCase, double(YxTestLog::nsecsTotalTime() - testcaseStart) / 1e9);
 
     attachOrDelete(currentTestCase, systemOutputElement);
@@ -537,6 +539,13 @@ void YxJUnitTestLogger::addFailure(int elementType, const char *failureType,
 {
     if (!currentTestCase)
         return;
+
+    // The case fails after all: its skip is no verdict, only something that
+    // happened in it.
+    if (skipHeld) {
+        skipHeld = false;
+        addSkipAsOutput(heldSkipMessage.c_str());
+    }
 
     if (elementType == YxTest::ET_Failure) {
         // Only the first failure of a test case is recorded and counted.
@@ -600,15 +609,23 @@ void YxJUnitTestLogger::addIncident(IncidentTypes type, const char *description,
         // An expected failure is not a failure of the report: keep it as output.
         addMessage(Info, YxString::fromUtf8(description), file, line);
         return;
-    case Skip:
-        if (currentTestCase) {
-            YxTestElement *skipped = new YxTestElement(YxTest::ET_Skipped);
-            skipped->addAttribute(YxTest::AI_Message, description);
-            currentTestCase->addChild(skipped);
-            if (OpenCase *open = openCase.load(std::memory_order_relaxed))
-                prepareFragment(skipped, 2, &open->children);
+    case Skip: {
+        if (!currentTestCase)
+            return;
+        bool resolved = skipHeld;
+        for (const YxTestElement *child : currentTestCase->childElements()) {
+            resolved = resolved || child->elementType() == YxTest::ET_Failure
+                || child->elementType() == YxTest::ET_Error
+                || child->elementType() == YxTest::ET_Skipped;
         }
+        if (resolved) {
+            addSkipAsOutput(description);
+            return;
+        }
+        skipHeld = true;
+        heldSkipMessage = description;
         return;
+    }
     case Pass:
     case BPass:
     case BFail:
@@ -616,6 +633,26 @@ void YxJUnitTestLogger::addIncident(IncidentTypes type, const char *description,
     case BXFail:
         return;
     }
+}
+
+// The skip stands as the case's verdict.
+void YxJUnitTestLogger::settleHeldSkip()
+{
+    if (!skipHeld)
+        return;
+    skipHeld = false;
+    YxTestElement *skipped = new YxTestElement(YxTest::ET_Skipped);
+    skipped->addAttribute(YxTest::AI_Message, heldSkipMessage.c_str());
+    currentTestCase->addChild(skipped);
+    if (OpenCase *open = openCase.load(std::memory_order_relaxed))
+        prepareFragment(skipped, 2, &open->children);
+}
+
+// A skip in a case whose verdict is another one (it failed before or after).
+void YxJUnitTestLogger::addSkipAsOutput(const char *message)
+{
+    const YxByteArray text = YxByteArray("Skipped: ") + YxByteArray(message);
+    addMessage(Info, YxString::fromUtf8(text.constData()), nullptr, 0);
 }
 
 void YxJUnitTestLogger::addBenchmarkResult(const YxBenchmarkResult &)

@@ -109,6 +109,8 @@ private:
     void prepareFragment(const YxTestElement *element, int depth, PreparedList *list);
 
     void retireTestCase();
+    void settleHeldSkip();
+    void addSkipAsOutput(const char *message);
     void publishFinishedCase();
     void closeOpenCase(OpenCase *closed);
 
@@ -122,6 +124,10 @@ private:
     std::unordered_map<const FinishedCase *, std::string> finalTextOf; // where it differs
     YxTestElement *systemOutputElement = nullptr;
     YxTestElement *systemErrorElement = nullptr;
+    // A skip is the test case's verdict only if it does not fail after it
+    // (a failing cleanup()): its element is added as the case is left.
+    bool skipHeld = false;
+    std::string heldSkipMessage;
     YxTestJUnitStreamer *logFormatter = nullptr;
 
     int testCounter = 0;

@@ -223,6 +223,7 @@ void YxTapTestLogger::startLogging()
 
 void YxTapTestLogger::stopLogging()
 {
+    releaseHeldSkip();
     const int total = YxTestLog::totalCount() + m_extraTestPoints;
     YxTestCharBuffer testPlanAndStats;
     YxTestPrivate::printfToBuffer(&testPlanAndStats, "1..%d\n# tests %d\n# pass %d\n# fail %d\n",
@@ -234,6 +235,7 @@ void YxTapTestLogger::stopLogging()
 
 void YxTapTestLogger::enterTestFunction(const char *function)
 {
+    releaseHeldSkip();
     m_firstExpectedFailure.clear();
     m_gatherOutput = function != nullptr;
 }
@@ -244,6 +246,7 @@ void YxTapTestLogger::leaveTestFunction()
 
 void YxTapTestLogger::enterTestData(YxTestData *data)
 {
+    releaseHeldSkip();
     m_firstExpectedFailure.clear();
 
     // Messages of the data function have no verdict to go with: they get a
@@ -267,7 +270,8 @@ void YxTapTestLogger::enterTestData(YxTestData *data)
     m_gatherOutput = data != nullptr;
 }
 
-void YxTapTestLogger::outputTestLine(bool ok, int number, const YxTestCharBuffer &directive)
+// The test line as it is written for the current row.
+static YxByteArray testLineText(bool ok, int number, const YxTestCharBuffer &directive)
 {
     // "fn(#todo)" would read as a TODO test, a failure that consumers no
     // longer count, and a tag's line break as a test line of its own.
@@ -284,8 +288,78 @@ void YxTapTestLogger::outputTestLine(bool ok, int number, const YxTestCharBuffer
     testLine += description.constData();
     testLine += directiveText;
     testLine += '\n';
-    outputString(testLine.constData());
+    return testLine;
+}
+
+void YxTapTestLogger::outputTestLine(bool ok, int number, const YxTestCharBuffer &directive)
+{
+    outputString(testLineText(ok, number, directive).constData());
     m_lastTestNumber = number;
+}
+
+// Where a verdict happened, as YAML lines of its block.
+static YxByteArray locationText(const char *indent, const char *file, int line)
+{
+    if (!file)
+        return YxByteArray();
+    const char *function = YxTestResult::currentTestFunction();
+    YxTestCharBuffer at;
+    YxTestPrivate::printfToBuffer(&at, "%s::%s() (%s:%d)", YxTestResult::currentTestObjectName(),
+                                  function ? function : "", file, line);
+    YxTestCharBuffer location;
+    appendYamlPair(&location, indent, "at", at.constData());
+    appendYamlPair(&location, indent, "file", boundedText(file).constData());
+    YxTestCharBuffer lineNumber;
+    YxTestPrivate::printfToBuffer(&lineNumber, "%sline: %d\n", indent, line);
+    YxTestPrivate::appendToBuffer(&location, lineNumber);
+    return YxByteArray(location.constData());
+}
+
+// What identifies the row (its name, the function) is taken now: by the
+// time the line is written the next row may be current.
+void YxTapTestLogger::holdSkip(int number, const YxTestCharBuffer &directive,
+                               const char *description, const char *file, int line)
+{
+    m_skipHeld = true;
+    m_heldSkipNumber = number;
+    m_heldSkipLine = testLineText(true, number, directive);
+    m_heldSkipLocation = locationText("  ", file, line);
+    m_heldSkipReason = boundedText(description);
+    m_heldSkipMessagesLength = strlen(m_messages.constData());
+    m_lastTestNumber = number;
+    m_firstExpectedFailure.clear();
+}
+
+// The row is over and the skip stands: its line, then what the row gathered.
+void YxTapTestLogger::releaseHeldSkip()
+{
+    if (!m_skipHeld)
+        return;
+    m_skipHeld = false;
+    m_gatherOutput = false;
+    outputString(m_heldSkipLine.constData());
+    outputPendingComments();
+    if (m_messages.constData()[0]) {
+        outputString("  ---\n");
+        outputString(m_heldSkipLocation.constData());
+        endYamlish();
+    }
+}
+
+// The row failed after its skip: the skip is one of its messages, in the
+// place where it happened.
+void YxTapTestLogger::noteHeldSkipInMessages()
+{
+    YxTestCharBuffer note;
+    appendText(&note, "    - severity: skip\n      message: ");
+    YxTestPrivate::appendYamlScalar(&note, m_heldSkipReason.constData());
+    appendText(&note, "\n");
+    const YxByteArray before(m_messages.constData(), yxsizetype(m_heldSkipMessagesLength));
+    const YxByteArray after(m_messages.constData() + m_heldSkipMessagesLength);
+    m_messages.clear();
+    appendPending(&m_messages, before.constData());
+    appendPending(&m_messages, note.constData());
+    appendPending(&m_messages, after.constData());
 }
 
 // A later verdict of a row that already has its test line: the dispatcher
@@ -408,9 +482,23 @@ void YxTapTestLogger::addIncident(IncidentTypes type, const char *description, c
     }
 
     if (!isExpectedFail) {
-        m_gatherOutput = false;
         const int number = YxTestLog::totalCount() + m_extraTestPoints;
-        if (number == m_lastTestNumber) {
+        bool failsHeldSkip = false;
+        if (m_skipHeld) {
+            failsHeldSkip = number == m_heldSkipNumber && !ok;
+            if (failsHeldSkip) {
+                m_skipHeld = false;
+                noteHeldSkipInMessages();
+            } else {
+                releaseHeldSkip();
+            }
+        }
+        if (type == Skip && ok && number != m_lastTestNumber) {
+            holdSkip(number, directive, description, file, line);
+            return;
+        }
+        m_gatherOutput = false;
+        if (number == m_lastTestNumber && !failsHeldSkip) {
             outputUncountedVerdict(ok, directive, incident != nullptr, description, file, line);
             outputPendingComments();
             return;
@@ -458,20 +546,8 @@ void YxTapTestLogger::addIncident(IncidentTypes type, const char *description, c
     if (!ok)
         outputFailureDetails(indent, description, incident != nullptr);
 
-    if (file) {
-        const char *function = YxTestResult::currentTestFunction();
-        YxTestCharBuffer at;
-        YxTestPrivate::printfToBuffer(&at, "%s::%s() (%s:%d)",
-                                      YxTestResult::currentTestObjectName(),
-                                      function ? function : "", file, line);
-        YxTestCharBuffer location;
-        appendYamlPair(&location, indent, "at", at.constData());
-        appendYamlPair(&location, indent, "file", boundedText(file).constData());
-        YxTestCharBuffer lineNumber;
-        YxTestPrivate::printfToBuffer(&lineNumber, "%sline: %d\n", indent, line);
-        YxTestPrivate::appendToBuffer(&location, lineNumber);
-        outputBuffered(location.constData());
-    }
+    if (file)
+        outputBuffered(locationText(indent, file, line).constData());
 
     if (!isExpectedFail)
         endYamlish();

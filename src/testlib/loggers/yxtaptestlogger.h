@@ -10,6 +10,10 @@
 
 #include "yxabstracttestlogger.h"
 
+#include <yxbytearray.h>
+
+#include <stddef.h>
+
 class YX_TEST_EXPORT YxTapTestLogger final : public YxAbstractTestLogger
 {
 public:
@@ -40,6 +44,10 @@ private:
     void outputPendingComments();
     void endYamlish();
     void outputFailureDetails(const char *indent, const char *description, bool hasIncidentWord);
+    void holdSkip(int number, const YxTestCharBuffer &directive, const char *description,
+                  const char *file, int line);
+    void releaseHeldSkip();
+    void noteHeldSkipInMessages();
 
     // The directive of the row's first expected failure; it turns the row's
     // final verdict into "not ok" with that TODO text.
@@ -53,6 +61,15 @@ private:
     // them all.
     int m_extraTestPoints = 0;
     int m_lastTestNumber = 0;
+    // A skip is the row's verdict only if nothing fails after it in the row
+    // (a failing cleanup()): its test line waits until the row is over, and
+    // the row's own messages keep gathering meanwhile.
+    bool m_skipHeld = false;
+    int m_heldSkipNumber = 0;
+    YxByteArray m_heldSkipLine;
+    YxByteArray m_heldSkipLocation; // the YAML lines saying where it skipped
+    YxByteArray m_heldSkipReason;
+    size_t m_heldSkipMessagesLength = 0; // where the skip falls among the row's messages
 };
 
 namespace YxTestPrivate {

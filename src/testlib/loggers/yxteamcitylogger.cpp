@@ -167,6 +167,7 @@ void YxTeamCityLogger::stopLogging()
 
 void YxTeamCityLogger::enterTestFunction(const char *)
 {
+    finishSkippedTest();
     m_rowResolved = false;
 }
 
@@ -176,7 +177,16 @@ void YxTeamCityLogger::leaveTestFunction()
 
 void YxTeamCityLogger::enterTestData(YxTestData *)
 {
+    finishSkippedTest();
     m_rowResolved = false;
+}
+
+// The skipped row is over: what comes now belongs to the next one.
+void YxTeamCityLogger::finishSkippedTest()
+{
+    if (m_skipHeld && m_currentTestName.constData()[0])
+        finishCurrentTest();
+    m_skipHeld = false;
 }
 
 YxTeamCityLogger::RowIdentity YxTeamCityLogger::currentRow()
@@ -206,6 +216,15 @@ void YxTeamCityLogger::addIncident(IncidentTypes type, const char *description, 
     // test, labelled with this row's name.
     const RowIdentity row = currentRow();
     if (m_rowResolved && row == m_resolvedRow) {
+        if (m_skipHeld && (type == Fail || type == XPass)) {
+            // The row fails after its skip: the test fails, and the skip is
+            // part of its output.
+            m_skipHeld = false;
+            addPendingMessage("SKIP", m_heldSkipMessage.constData(), nullptr, 0);
+            writeFailed(testName.constData(), escapedDescription.constData(), file, line);
+            finishCurrentTest();
+            return;
+        }
         YxTestCharBuffer label;
         YxTestPrivate::printfToBuffer(&label, "%s %s", incidentLabel(type), testName.constData());
         if (type == Fail || type == XPass)
@@ -239,22 +258,9 @@ void YxTeamCityLogger::addIncident(IncidentTypes type, const char *description, 
 
     switch (type) {
     case Fail:
-    case XPass: {
-        YxTestCharBuffer failureMessage;
-        if (file) {
-            YxTestPrivate::printfToBuffer(&failureMessage, "Failure! |[Loc: %s(%d)|]",
-                                          escapedFile.constData(), line);
-        } else {
-            YxTestPrivate::printfToBuffer(&failureMessage, "Failure!");
-        }
-        YxTestCharBuffer buf;
-        YxTestPrivate::printfToBuffer(
-            &buf, "##teamcity[testFailed name='%s' message='%s' details='%s' flowId='%s']\n",
-            testName.constData(), failureMessage.constData(), escapedDescription.constData(),
-            m_flowID.constData());
-        outputString(buf.constData());
+    case XPass:
+        writeFailed(testName.constData(), escapedDescription.constData(), file, line);
         break;
-    }
     case Skip: {
         if (file) {
             YxTestCharBuffer location;
@@ -262,13 +268,12 @@ void YxTeamCityLogger::addIncident(IncidentTypes type, const char *description, 
                                           line);
             YxTestPrivate::appendToBuffer(&escapedDescription, location);
         }
-        YxTestCharBuffer buf;
-        YxTestPrivate::printfToBuffer(&buf,
-                                      "##teamcity[testIgnored name='%s' message='%s' flowId='%s']\n",
-                                      m_currentTestName.constData(),
-                                      escapedDescription.constData(), m_flowID.constData());
-        outputString(buf.constData());
-        break;
+        // Written as the row ends (finishCurrentTest), unless it fails first.
+        YxTestPrivate::printfToBuffer(&m_heldSkipMessage, "%s", escapedDescription.constData());
+        m_skipHeld = true;
+        m_rowResolved = true;
+        m_resolvedRow = row;
+        return;
     }
     case Pass:
     case XFail:
@@ -284,9 +289,38 @@ void YxTeamCityLogger::addIncident(IncidentTypes type, const char *description, 
     m_resolvedRow = row;
 }
 
-// Writes the open test's gathered output and its end.
+// name and description are escaped; file is not.
+void YxTeamCityLogger::writeFailed(const char *name, const char *description, const char *file,
+                                   int line)
+{
+    YxTestCharBuffer failureMessage;
+    if (file) {
+        YxTestCharBuffer escapedFile;
+        YxTestPrivate::teamCityEscape(&escapedFile, file);
+        YxTestPrivate::printfToBuffer(&failureMessage, "Failure! |[Loc: %s(%d)|]",
+                                      escapedFile.constData(), line);
+    } else {
+        YxTestPrivate::printfToBuffer(&failureMessage, "Failure!");
+    }
+    YxTestCharBuffer buf;
+    YxTestPrivate::printfToBuffer(
+        &buf, "##teamcity[testFailed name='%s' message='%s' details='%s' flowId='%s']\n", name,
+        failureMessage.constData(), description, m_flowID.constData());
+    outputString(buf.constData());
+}
+
+// Writes the open test's skip (if it stands), gathered output and its end.
 void YxTeamCityLogger::finishCurrentTest()
 {
+    if (m_skipHeld) {
+        m_skipHeld = false;
+        YxTestCharBuffer buf;
+        YxTestPrivate::printfToBuffer(&buf,
+                                      "##teamcity[testIgnored name='%s' message='%s' flowId='%s']\n",
+                                      m_currentTestName.constData(),
+                                      m_heldSkipMessage.constData(), m_flowID.constData());
+        outputString(buf.constData());
+    }
     if (m_pendingMessages.constData()[0] || m_pendingNotShown) {
         appendNotShownCount();
         YxTestCharBuffer buf;

@@ -45,6 +45,8 @@ private:
 
     void addPendingMessage(const char *label, const char *text, const char *file, int line);
     void finishCurrentTest();
+    void finishSkippedTest();
+    void writeFailed(const char *name, const char *description, const char *file, int line);
     void appendNotShownCount();
     void clearPending();
 
@@ -61,6 +63,10 @@ private:
     // row get no test of their own.
     bool m_rowResolved = false;
     RowIdentity m_resolvedRow = { nullptr, nullptr, nullptr };
+    // A skip is the row's verdict only if nothing fails after it in the row
+    // (a failing cleanup()): the test stays open until the row is over.
+    bool m_skipHeld = false;
+    YxTestCharBuffer m_heldSkipMessage; // escaped, with its location
 };
 
 namespace YxTestPrivate {

@@ -493,6 +493,17 @@ private YX_SLOTS:
                 std::string found = tapProblems(reading);
                 if (reading.tests.empty())
                     found += "no test lines\n";
+                // A consumer counts as failed what the run counted as failed.
+                int readAsFailed = 0;
+                for (const TapReading::Test &test : reading.tests)
+                    readAsFailed += !test.ok && test.directive != "TODO";
+                int counted = -1;
+                for (const std::string &line : splitLines(run.report))
+                    sscanf(line.c_str(), "# fail %d", &counted);
+                if (readAsFailed != counted) {
+                    found += "TAP::Parser reads " + std::to_string(readAsFailed)
+                            + " failed tests, the run counted " + std::to_string(counted) + "\n";
+                }
                 if (!found.empty())
                     problems += label + "\n" + found;
             }
@@ -517,6 +528,37 @@ private YX_SLOTS:
             }
         }
         YXVERIFY2(problems.empty(), problems.c_str());
+    }
+
+    // A row that skips and then fails (its cleanup()) failed: its test
+    // fails inside its own started/finished pair, is not ignored, and its
+    // failure does not travel with another test.
+    void skipThenFailureIsAFailedTest()
+    {
+        const ReportRun run = runWithReport("initcleanup", {}, "teamcity");
+        YXVERIFY2(run.problem.empty(), run.problem.c_str());
+        const std::string name = "skipThenCleanupFails()";
+        std::string open, verdicts, failureIn;
+        for (const std::string &line : splitLines(run.report)) {
+            ServiceMessage message;
+            std::string why;
+            YXVERIFY2(parseServiceMessage(line, &message, &why), (why + ": " + line).c_str());
+            std::string testName;
+            for (const auto &attribute : message.attributes) {
+                if (attribute.first == "name")
+                    testName = attribute.second;
+            }
+            if (message.name == "testStarted")
+                open = testName;
+            else if (message.name == "testFinished")
+                open.clear();
+            else if (open == name && (message.name == "testFailed" || message.name == "testIgnored"))
+                verdicts += message.name + " ";
+            if (countOf(line, "cleanup fails after the skip"))
+                failureIn += open + " ";
+        }
+        YXCOMPARE(verdicts, std::string("testFailed "));
+        YXCOMPARE(failureIn, name + " ");
     }
 
     // The texts that broke consumers, read back through TAP::Parser.

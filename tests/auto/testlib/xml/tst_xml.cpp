@@ -132,6 +132,12 @@ std::string checkReports(const std::string &program, const std::string &label,
 
     const YxTestChildResult junit = runTo(base + ".junit.xml", "junitxml");
     problems += xmllintProblems(base + ".junit.xml", JUNIT_SCHEMA);
+    // A test case has one verdict: one that failed is not also skipped (a
+    // consumer would file it under both).
+    const std::string bothVerdicts =
+            xpath(base + ".junit.xml", "count(//testcase[skipped and (failure or error)])");
+    if (bothVerdicts != "0")
+        problems += label + ": " + bothVerdicts + " test cases both skipped and failed\n";
 
     if (xml.exitCode != light.exitCode || xml.exitCode != junit.exitCode)
         problems += label + ": the exit code depends on the format\n";
