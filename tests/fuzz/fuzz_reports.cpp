@@ -10,6 +10,8 @@
 #include <yxlogging.h>
 #include <yxobject.h>
 
+#include <yxtesttext.h>
+
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
@@ -33,34 +35,6 @@ void fail(const char *format, const std::string &detail, const std::string &repo
     std::fprintf(stderr, "report read wrong (%s): %s\n--- report:\n%s\n", format, detail.c_str(),
                  report.c_str());
     std::abort();
-}
-
-std::string readFile(const std::string &path)
-{
-    std::string text;
-    if (FILE *f = std::fopen(path.c_str(), "rb")) {
-        char buffer[65536];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-            text.append(buffer, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
-std::vector<std::string> lines(const std::string &text)
-{
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        out.push_back(text.substr(start, end - start));
-    if (start < text.size())
-        out.push_back(text.substr(start));
-    return out;
-}
-
-bool startsWith(const std::string &s, const char *prefix)
-{
-    return s.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
 void silence(void *, const char *, ...) {}
@@ -127,7 +101,7 @@ void checkTap(const std::string &report)
 {
     int tests = 0, planned = -1;
     bool inYaml = false;
-    for (const std::string &line : lines(report)) {
+    for (const std::string &line : splitLines(report)) {
         if (inYaml) {
             if (line == "  ...")
                 inYaml = false;
@@ -189,7 +163,7 @@ void checkTeamCity(const std::string &report)
     if (!report.empty() && report.back() != '\n')
         fail("teamcity", "last line not ended", report);
     int open = 0;
-    for (const std::string &line : lines(report)) {
+    for (const std::string &line : splitLines(report)) {
         if (!startsWith(line, "##teamcity[") || line.back() != ']')
             fail("teamcity", "not a service message: " + line, report);
         size_t i = std::strlen("##teamcity[");
@@ -221,7 +195,7 @@ void checkTeamCity(const std::string &report)
 void checkPlain(const std::string &report)
 {
     int totals = 0;
-    for (const std::string &line : lines(report))
+    for (const std::string &line : splitLines(report))
         totals += startsWith(line, "Totals: ");
     if (totals != 1)
         fail("txt", "totals lines: " + std::to_string(totals), report);

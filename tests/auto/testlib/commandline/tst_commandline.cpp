@@ -1,6 +1,7 @@
 // Behaviour of the command line every test program accepts, seen from the
 // outside: messages, exit codes, listings, loggers and function selection.
 #include <yxtestchildprocess.h>
+#include <yxtesttext.h>
 
 #include <yxtest.h>
 
@@ -32,24 +33,6 @@ YxTestChildResult run(const Args &args, const std::vector<std::string> &env = {}
     options.unsetPrefixes = { "TEST_", "XML_OUTPUT_FILE=" };
     options.env = env;
     return yxRunChild(FIXTURE, args, options);
-}
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool fileExists(const std::string &path)
-{
-    return access(path.c_str(), F_OK) == 0;
-}
-
-bool contains(const std::string &haystack, const std::string &needle)
-{
-    return haystack.find(needle) != std::string::npos;
 }
 
 // The TRACE lines of a run, in order.

@@ -2,6 +2,7 @@
 // runner asks for through the environment, checked from outside on the
 // fixture's files after it ended.
 #include <yxtestchildprocess.h>
+#include <yxtesttext.h>
 
 #include <yxtest.h>
 
@@ -34,24 +35,6 @@ YxTestChildResult run(const Args &args, const std::vector<std::string> &env = {}
     options.env = env;
     options.env.push_back("YXTEST_DISABLE_STACK_DUMP=1");
     return yxRunChild(FIXTURE, args, options);
-}
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool fileExists(const std::string &path)
-{
-    return access(path.c_str(), F_OK) == 0;
-}
-
-bool contains(const std::string &haystack, const std::string &needle)
-{
-    return haystack.find(needle) != std::string::npos;
 }
 
 size_t count(const std::string &haystack, const std::string &needle)

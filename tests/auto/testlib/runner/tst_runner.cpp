@@ -9,6 +9,7 @@
 // - A test that fails every second run, under --rerun-failed and --repeat.
 #include <yxtest.h>
 #include <yxtestchildprocess.h>
+#include <yxtesttext.h>
 #include <yxobject.h>
 #include <yxstring.h>
 
@@ -28,29 +29,6 @@ namespace {
 const std::string runner = RUNNER;
 std::string scratch;
 const std::string selftests = SELFTEST_BINARY_DIR;
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> splitLines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
-}
-
-bool contains(const std::string &text, const std::string &part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 YxTestChildResult run(const std::string &program, const std::vector<std::string> &args,
                       std::vector<std::string> env = {}, const std::string &directory = {})

@@ -6,6 +6,7 @@
 #include <yxobject.h>
 
 #include <yxtestchildprocess.h>
+#include <yxtesttext.h>
 
 #include <cstdio>
 #include <map>
@@ -40,17 +41,6 @@ std::string reportPath(int run, const Format &format)
     return std::string(WORK_DIR) + "/stress_" + std::to_string(run) + "." + format.extension;
 }
 
-std::vector<std::string> lines(const std::string &text)
-{
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        out.push_back(text.substr(start, end - start));
-    if (start < text.size())
-        out.push_back(text.substr(start));
-    return out;
-}
-
 // What a consumer made of one report: every problem it saw, and how often
 // each expected message arrived ("stress-<row>-<thread>-<i>"). A message with
 // a torn or mis-escaped text counts as a problem.
@@ -71,7 +61,7 @@ Reading readBack(const Format &format, const std::string &path)
         reading.problems.push_back("reader failed: " + run.problem + run.err);
         return reading;
     }
-    for (const std::string &fact : lines(run.out)) {
+    for (const std::string &fact : splitLines(run.out)) {
         if (fact.rfind("problem ", 0) == 0) {
             reading.problems.push_back(fact.substr(8));
         } else if (fact.rfind("message ", 0) == 0) {
@@ -171,7 +161,7 @@ private YX_SLOTS:
         std::fclose(file);
         std::remove(path.c_str());
         int warnings = 0;
-        for (const std::string &line : lines(text)) {
+        for (const std::string &line : splitLines(text)) {
             const std::string label = "YXWARN : StressScenario::concurrentMessages(row ";
             if (line.rfind(label, 0) != 0)
                 continue;

@@ -8,6 +8,7 @@
 // flow ids, started/finished pairs).
 #include <yxtest.h>
 #include <yxtestchildprocess.h>
+#include <yxtesttext.h>
 #include <yxobject.h>
 #include <yxtaptestlogger.h>
 #include <yxteamcitylogger.h>
@@ -29,14 +30,6 @@ namespace {
 const std::string selftestSources = SELFTEST_SOURCE_DIR;
 const std::string selftestBinaries = SELFTEST_BINARY_DIR;
 
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string scratchPath(const std::string &name)
 {
     return selftestBinaries + "/../tapteamcity/" + name;
@@ -52,27 +45,6 @@ YxTestChildResult runChild(const std::string &program, const std::vector<std::st
     options.env = { "YXTEST_DISABLE_STACK_DUMP=1", "LC_ALL=C" };
     options.env.insert(options.env.end(), env.begin(), env.end());
     return yxRunChild(program, args, options);
-}
-
-bool endsWith(const std::string &text, const std::string &suffix)
-{
-    return text.size() >= suffix.size()
-        && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-std::vector<std::string> splitLines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
-}
-
-bool startsWith(const std::string &text, const std::string &prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 // What TAP::Parser made of a report (see tapread.pl for the facts).

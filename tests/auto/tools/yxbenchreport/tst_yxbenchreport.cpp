@@ -5,6 +5,7 @@
 #include <yxobject.h>
 
 #include <yxtestchildprocess.h>
+#include <yxtesttext.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,33 +20,6 @@ namespace {
 std::string workPath(const std::string &name)
 {
     return std::string(WORK_DIR) + "/" + name;
-}
-
-void writeFile(const std::string &path, const std::string &text)
-{
-    FILE *f = std::fopen(path.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-}
-
-std::string readFile(const std::string &path)
-{
-    std::string text;
-    if (FILE *f = std::fopen(path.c_str(), "rb")) {
-        char buffer[65536];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-            text.append(buffer, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
-int occurrences(const std::string &text, const std::string &needle)
-{
-    int count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
-        ++count;
-    return count;
 }
 
 // Debian's chromium, found on the search path when the test runs.
