@@ -45,6 +45,11 @@ std::vector<char *> argvOf(const std::vector<std::string> &argv)
 // report channels 3 and 4).
 [[noreturn]] void execChild(char *const *argv, const int *sources, const int *targets, int count)
 {
+    // A process group of its own: ending a worker ends what it started too,
+    // such as the debugger its crash handler attached. A traced child that
+    // dies cannot be reaped while its tracer lives, so a debugger left behind
+    // would keep the runner waiting for the worker forever.
+    setpgid(0, 0);
     signal(SIGPIPE, SIG_DFL);
     const int devNull = open("/dev/null", O_RDONLY);
     if (devNull >= 0)
@@ -176,6 +181,9 @@ Worker::Worker(const std::vector<std::string> &argv)
         const int targets[] = { 1, 2, 3, 4 };
         execChild(args.data(), sources, targets, 4);
     }
+    if (pid > 0)
+        setpgid(pid, pid); // also here: the group must exist before a kill
+
     for (int fd : { report[1], benchmarks[1], output[1] })
         close(fd);
     if (pid < 0) {
@@ -195,7 +203,7 @@ Worker::Worker(const std::vector<std::string> &argv)
 Worker::~Worker()
 {
     if (pid > 0 && !hasEnded) {
-        kill(pid, SIGKILL);
+        killGroup();
         while (waitpid(pid, &exitStatus, 0) < 0 && errno == EINTR) {
         }
     }
@@ -259,7 +267,7 @@ void Worker::stop()
 {
     if (pid <= 0 || hasEnded)
         return;
-    kill(pid, SIGKILL);
+    killGroup();
     while (waitpid(pid, &exitStatus, 0) < 0 && errno == EINTR) {
     }
     hasEnded = true;
@@ -279,6 +287,14 @@ bool Worker::timedOut() const
     return sig == SIGTERM || sig == SIGKILL;
 }
 
+void Worker::killGroup()
+{
+    // The worker and everything in its group; the worker itself as well, in
+    // case it left the group.
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+}
+
 void Worker::timeOut(int64_t nowNs)
 {
     if (wasTimedOut || hasEnded)
@@ -291,7 +307,7 @@ void Worker::timeOut(int64_t nowNs)
 void Worker::escalate(int64_t nowNs)
 {
     if (wasTimedOut && !hasEnded && killAt && nowNs >= killAt) {
-        kill(pid, SIGKILL);
+        killGroup();
         killAt = 0;
     }
 }

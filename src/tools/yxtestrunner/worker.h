@@ -78,6 +78,7 @@ public:
 
 private:
     void follow(int64_t nowNs, size_t outputPosition);
+    void killGroup();
 
     pid_t pid = -1;
     bool hasEnded = false;
