@@ -26,6 +26,8 @@
 
 namespace {
 
+const int hangTimeout = 2 * yxTestChildTimeScale;
+
 const std::string runner = RUNNER;
 std::string scratch;
 const std::string selftests = SELFTEST_BINARY_DIR;
@@ -127,7 +129,10 @@ private YX_SLOTS:
         scratch = pattern;
         // One run of the crashing program serves the first three tests: with
         // a stack trace from the debugger, so it takes a few seconds.
-        crashes = run(runner, { "-j", "3", "--timeout", "2",
+        // The hang must end by --timeout, the crashes by their own signals:
+        // a debugger attaching to a sanitized program can take longer than
+        // 2 s, so the limit stretches with the other time limits there.
+        crashes = run(runner, { "-j", "3", "--timeout", std::to_string(hangTimeout),
                                 "-o", scratch + "/crashes.txt,txt",
                                 "-o", scratch + "/crashes.xml,junitxml",
                                 "-o", scratch + "/crashes.tap,tap",
@@ -169,9 +174,11 @@ private YX_SLOTS:
                                         "|Received signal 6 (SIGABRT)|aborts function time: ");
         YxTest::newRow("hang")
                 << YxString::fromLatin1("hangs")
-                << YxString::fromLatin1("Timed out: still running after 2 s (--timeout)"
-                                        "|Received signal 15 (SIGTERM) sent by PID "
-                                        "|hangs function time: ");
+                << YxString::fromUtf8(("Timed out: still running after "
+                                       + std::to_string(hangTimeout)
+                                       + " s (--timeout)"
+                                         "|Received signal 15 (SIGTERM) sent by PID "
+                                         "|hangs function time: ").c_str());
         // The program reports a premature exit itself.
         YxTest::newRow("exit(0)")
                 << YxString::fromLatin1("exitsEarly")
