@@ -284,6 +284,16 @@ void TestCrash::fatalSignalsInTestFunctions()
 
 void TestCrash::signalsFromAnotherProcess()
 {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer holds an asynchronous signal back until the receiving
+    // thread reaches one of its interceptors, and on a busy machine the
+    // child's wait ended first: when the signal arrives is then not ours.
+    YXSKIP("signals sent from outside are delivered late under ThreadSanitizer");
+#elif defined(__has_feature)
+#  if __has_feature(thread_sanitizer)
+    YXSKIP("signals sent from outside are delivered late under ThreadSanitizer");
+#  endif
+#endif
     struct Case
     {
         int signal;
