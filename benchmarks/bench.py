@@ -4,6 +4,7 @@
     make bench                     builds at -O2 (build-bench/) and runs this
     bench.py --bin DIR [--functions F] [--rounds 3] [--no-callgrind]
     bench.py --smoke --bin DIR     each program once at a tiny size; checks only
+    bench.py ... --only W2,W5 --frameworks yx,doctest   a part of the table
 
 Every program's own summary is read back, so a program that did not do its
 work (ran no tests, failed where it should pass) stops the suite. Instruction
@@ -80,8 +81,13 @@ class Suite:
         self.functions = args.functions
         self.callgrind = not args.no_callgrind and shutil.which("valgrind") is not None
         self.smoke = args.smoke
+        self.only = set(args.only.split(",")) if args.only else None
+        self.frameworks = set(args.frameworks.split(",")) if args.frameworks else None
         self.work = tempfile.mkdtemp(prefix="yxbench_")
         self.results = []  # (workload, metric, {framework: value})
+
+    def wants(self, workload):
+        return self.only is None or workload in self.only
 
     def program(self, name, required=True):
         path = os.path.join(self.bin, name)
@@ -164,57 +170,64 @@ class Suite:
         rows = 10 if self.smoke else 1000
         time_rows = 10 if self.smoke else 10000
         for framework, label in FRAMEWORKS:
+            if self.frameworks is not None and framework not in self.frameworks:
+                continue
             checks_program = self.program("bench_checks_" + framework, required=False)
             if not checks_program:
                 print("%s is not built: skipped" % label, file=sys.stderr)
                 continue
             # W1: one test, all checks pass.
-            self.record("W1 passing check", framework, self.measure(
-                "W1", framework, (checks_program, {"YX_BENCH_CHECKS": str(checks)}, 1),
-                (checks_program, {"YX_BENCH_CHECKS": str(2 * checks)}, 1), checks,
-                lambda n: (1, 0), with_time=False))
-            if self.callgrind and not self.smoke:
-                # A passing check must not allocate: memcheck counts blocks.
-                few = checks // 10
-                a = self.allocations(checks_program, {"YX_BENCH_CHECKS": str(few)})
-                b = self.allocations(checks_program, {"YX_BENCH_CHECKS": str(2 * few)})
-                self.record("W1 passing check", framework, {"allocations": (b - a) / few})
+            if self.wants("W1"):
+                self.record("W1 passing check", framework, self.measure(
+                    "W1", framework, (checks_program, {"YX_BENCH_CHECKS": str(checks)}, 1),
+                    (checks_program, {"YX_BENCH_CHECKS": str(2 * checks)}, 1), checks,
+                    lambda n: (1, 0), with_time=False))
+                if self.callgrind and not self.smoke:
+                    # A passing check must not allocate: memcheck counts blocks.
+                    few = checks // 10
+                    a = self.allocations(checks_program, {"YX_BENCH_CHECKS": str(few)})
+                    b = self.allocations(checks_program, {"YX_BENCH_CHECKS": str(2 * few)})
+                    self.record("W1 passing check", framework, {"allocations": (b - a) / few})
             # W2: F and 2F trivial tests.
-            self.record("W2 trivial test", framework, self.measure(
-                "W2", framework, (self.program("bench_tests_%s_%d" % (framework, f)), {}, f),
-                (self.program("bench_tests_%s_%d" % (framework, f2)), {}, f2), f,
-                lambda n: (n, 0)))
+            if self.wants("W2"):
+                self.record("W2 trivial test", framework, self.measure(
+                    "W2", framework, (self.program("bench_tests_%s_%d" % (framework, f)), {}, f),
+                    (self.program("bench_tests_%s_%d" % (framework, f2)), {}, f2), f,
+                    lambda n: (n, 0)))
             # W3 and W6: data rows, passing and failing.
             rows_program = self.program("bench_rows_" + framework, required=framework != "doctest")
             if rows_program:
                 sizes = lambda n, env: (rows_program, dict(env, YX_BENCH_ROWS=str(n)), n)
-                self.record("W3 passing row", framework, self.measure(
-                    "W3", framework, sizes(rows, {}), sizes(2 * rows, {}), rows,
-                    lambda n: (n, 0), time_small=sizes(time_rows, {}),
-                    time_large=sizes(2 * time_rows, {}), time_units=time_rows))
+                if self.wants("W3"):
+                    self.record("W3 passing row", framework, self.measure(
+                        "W3", framework, sizes(rows, {}), sizes(2 * rows, {}), rows,
+                        lambda n: (n, 0), time_small=sizes(time_rows, {}),
+                        time_large=sizes(2 * time_rows, {}), time_units=time_rows))
                 fail = {"YX_BENCH_FAIL": "1"}
-                self.record("W6 failing row", framework, self.measure(
-                    "W6", framework, sizes(rows, fail), sizes(2 * rows, fail), rows,
-                    lambda n: (0, n)))
-            else:
+                if self.wants("W6"):
+                    self.record("W6 failing row", framework, self.measure(
+                        "W6", framework, sizes(rows, fail), sizes(2 * rows, fail), rows,
+                        lambda n: (0, n)))
+            elif self.wants("W6"):
                 failing = lambda n: (self.program("bench_failing_%s_%d" % (framework, n)), {}, n)
                 self.record("W6 failing row", framework, self.measure(
                     "W6", framework, failing(f), failing(f2), f, lambda n: (0, n)))
             # W5: one trivial test, the whole process.
-            one = self.program("bench_one_%s_1" % framework)
-            self.run(one, {}, (1, 0), framework)
-            if not self.smoke:
-                values = {"time": self.seconds(one, {}, (1, 0), framework) * 1e9}
-                if self.callgrind:
-                    values["instructions"] = self.instructions(one, {})
-                self.record("W5 one test, start to exit", framework, values)
+            if self.wants("W5"):
+                one = self.program("bench_one_%s_1" % framework)
+                self.run(one, {}, (1, 0), framework)
+                if not self.smoke:
+                    values = {"time": self.seconds(one, {}, (1, 0), framework) * 1e9}
+                    if self.callgrind:
+                        values["instructions"] = self.instructions(one, {})
+                    self.record("W5 one test, start to exit", framework, values)
 
     def scaling(self):
         """YxTest alone: a table row and an expected message must cost the
         same at R and at 2R of them; a figure that grows with R means
         something scans what came before."""
         program = self.program("bench_scaling_yx", required=False)
-        if not program:
+        if not program or not self.wants("linear"):
             return
         rows = 10 if self.smoke else 20000
         # R rows plus the function that declares and consumes R messages.
@@ -265,6 +278,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--no-callgrind", action="store_true")
     parser.add_argument("--smoke", action="store_true", help="run each program once, check only")
+    parser.add_argument("--only", help="the workloads to run, as W1,W2,W3,W5,W6,linear (default: all)")
+    parser.add_argument("--frameworks", help="the frameworks to run, as yx,gtest,doctest,catch2 (default: all)")
     parser.add_argument("--html", help="also write the results as a page (yxbenchreport)")
     args = parser.parse_args()
     suite = Suite(args)
