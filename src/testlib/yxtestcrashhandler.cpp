@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include <errno.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -28,8 +29,8 @@
 // while the crashing thread holds the allocator's or stdio's locks. That code
 // therefore formats numbers into buffers on the stack, writes with writev()
 // on descriptor 2 only, and calls nothing but async-signal-safe system
-// functions (getpid, fork, execlp, waitpid, raise, sigaction, prctl, access, and the
-// loggers' write on their own descriptors). It reads
+// functions (getpid, fork, execlp, waitpid, kill, poll, raise, sigaction,
+// prctl, access, and the loggers' write on their own descriptors). It reads
 // the run state (current function name, timers) without locking: a torn read
 // there costs at worst a wrong number in a crash report.
 
@@ -42,6 +43,10 @@ constexpr int notLookedUp = -1;
 std::atomic<int> chosenDebugger{ int(StackTraceDebugger::None) };
 // PATH as it was when the run began, for that search.
 char *debuggerSearchPath = nullptr;
+// How long a stack trace may take before its debugger is stopped: a debugger
+// that hangs must not keep a crashed or timed-out process alive.
+constexpr long defaultDebuggerTimeLimitMs = 60000;
+long debuggerTimeLimitMs = defaultDebuggerTimeLimitMs;
 
 constexpr int crashSignals[] = { SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGILL,
                                  SIGBUS, SIGFPE, SIGSEGV, SIGPIPE, SIGTERM };
@@ -365,6 +370,9 @@ void chooseStackTraceDebugger()
 {
     chosenDebugger.store(int(StackTraceDebugger::None));
     bool ok = false;
+    const int limit = yxEnvironmentVariableIntValue("YXTEST_STACK_DUMP_TIMEOUT", &ok);
+    debuggerTimeLimitMs = ok && limit > 0 ? limit : defaultDebuggerTimeLimitMs;
+    ok = false;
     const int disabled = yxEnvironmentVariableIntValue("YXTEST_DISABLE_STACK_DUMP", &ok);
     if (ok && disabled != 0)
         return;
@@ -450,6 +458,27 @@ void writeRunTimes()
                        << totalTime.text << "ms\n";
 }
 
+// Waits for the debugger, polling, and stops it once it has had its time.
+void waitForDebugger(pid_t child)
+{
+    constexpr long pollMs = 10;
+    int status = 0;
+    for (long waitedMs = 0;; waitedMs += pollMs) {
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child || (ended < 0 && errno != EINTR))
+            return;
+        if (waitedMs >= debuggerTimeLimitMs)
+            break;
+        poll(nullptr, 0, int(pollMs)); // a sleep that is safe in a signal handler
+    }
+    kill(child, SIGKILL);
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    DecimalText limit;
+    formatDecimal(limit, debuggerTimeLimitMs);
+    SignalSafeOutput() << "Debugger did not finish within " << limit.text << " ms; stopped it.\n";
+}
+
 void dumpStackTrace()
 {
     SignalSafeOutput() << "\n=== Stack trace ===\n";
@@ -467,9 +496,7 @@ void dumpStackTrace()
     if (child < 0) {
         SignalSafeOutput() << "Failed to start debugger.\n";
     } else {
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        waitForDebugger(child);
     }
 #if defined(__linux__) && defined(PR_SET_PTRACER)
     prctl(PR_SET_PTRACER, 0UL, 0, 0, 0);

@@ -214,6 +214,7 @@ private YX_SLOTS:
     void signalOutsideTestFunctions();
     void stackTraceFromGdb();
     void noStackTraceWithoutDebugger();
+    void hungDebuggerIsStopped();
     void pauseOnCrash();
     void functionTimeout();
     void invalidTimeoutMeansDefaultBudget();
@@ -394,6 +395,27 @@ void TestCrash::noStackTraceWithoutDebugger()
         YXVERIFY2(!contains(child.err, "Stack trace"), context.c_str());
         YXVERIFY2(child.signal == SIGABRT, context.c_str());
     }
+}
+
+void TestCrash::hungDebuggerIsStopped()
+{
+    // A "gdb" that never finishes: the crash report still ends, after the
+    // debugger's time, and the signal still takes its course.
+    const TemporaryDir dir;
+    YXVERIFY(!dir.path.empty());
+    const std::string gdb = dir.path + "/gdb";
+    FILE *script = fopen(gdb.c_str(), "w");
+    YXVERIFY(script);
+    fputs("#!/bin/sh\nPATH=/usr/bin:/bin exec sleep 600\n", script);
+    YXVERIFY(fclose(script) == 0 && chmod(gdb.c_str(), 0700) == 0);
+
+    Child child({ "nullDereference" }, { "PATH=" + dir.path, "YXTEST_STACK_DUMP_TIMEOUT=300" });
+    YXVERIFY2(child.finish(), child.report().c_str());
+    const std::string expected = "\n=== Stack trace ===\n"
+                                 "Debugger did not finish within 300 ms; stopped it.\n"
+                                 "=== End of stack trace ===\n";
+    YXVERIFY2(contains(child.err, expected), child.report().c_str());
+    YXVERIFY2(child.signal == SIGSEGV, child.report().c_str());
 }
 
 void TestCrash::pauseOnCrash()
