@@ -8,6 +8,8 @@
 #ifndef YXTESTCHILDPROCESS_H
 #define YXTESTCHILDPROCESS_H
 
+#include "yxtestsanitizer.h"
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -27,14 +29,8 @@ extern char **environ;
 // Programs built with a sanitizer run several times slower; every time limit
 // of a child is stretched by this factor there, so that a limit still means
 // "hung", not "instrumented".
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef YX_TEST_SANITIZED
 constexpr int yxTestChildTimeScale = 5;
-#elif defined(__has_feature)
-#  if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr int yxTestChildTimeScale = 5;
-#  else
-constexpr int yxTestChildTimeScale = 1;
-#  endif
 #else
 constexpr int yxTestChildTimeScale = 1;
 #endif

@@ -3,6 +3,7 @@
 // report files are what a user of a crashing or hanging test would see.
 #include <yxtest.h>
 #include <yxtestchildprocess.h>
+#include <yxtestsanitizer.h>
 
 #include <yxobject.h>
 
@@ -285,15 +286,11 @@ void TestCrash::fatalSignalsInTestFunctions()
 
 void TestCrash::signalsFromAnotherProcess()
 {
-#if defined(__SANITIZE_THREAD__)
+#ifdef YX_TEST_THREAD_SANITIZER
     // ThreadSanitizer holds an asynchronous signal back until the receiving
     // thread reaches one of its interceptors, and on a busy machine the
     // child's wait ended first: when the signal arrives is then not ours.
     YXSKIP("signals sent from outside are delivered late under ThreadSanitizer");
-#elif defined(__has_feature)
-#  if __has_feature(thread_sanitizer)
-    YXSKIP("signals sent from outside are delivered late under ThreadSanitizer");
-#  endif
 #endif
     struct Case
     {

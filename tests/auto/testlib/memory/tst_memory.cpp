@@ -4,6 +4,7 @@
 // that keeps what it has already written, or state kept per finished row,
 // shows as growth beyond that.
 #include <yxtest.h>
+#include <yxtestsanitizer.h>
 
 #include <spawn.h>
 #include <stdio.h>
@@ -13,14 +14,6 @@
 #include <sys/wait.h>
 
 extern char **environ;
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#  define SANITIZED_BUILD 1
-#elif defined(__has_feature)
-#  if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#    define SANITIZED_BUILD 1
-#  endif
-#endif
 
 namespace {
 
@@ -56,7 +49,7 @@ class TestMemory : public YxObject
 private YX_SLOTS:
     void initTestCase()
     {
-#ifdef SANITIZED_BUILD
+#ifdef YX_TEST_SANITIZED
         // A sanitizer keeps freed memory in quarantine and adds shadow
         // memory of its own: the peak says nothing about the library then.
         YXSKIP("peak memory is not the library's under a sanitizer");
