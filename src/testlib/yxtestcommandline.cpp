@@ -4,6 +4,7 @@
 #include "yxtestcase.h"
 #include "yxtestcase_p.h"
 #include "yxtestlog.h"
+#include "yxtestlogfile.h"
 
 #include <yxstring.h>
 #include <yxstringlist.h>
@@ -193,13 +194,15 @@ bool parseOutputParameter(const char *parameter, int &logFormat,
         failWith("only one logger can log to stdout\n");
     if (!toStdout) {
         // Two loggers writing into one file interleave into two broken reports.
+        // "%c" is compared as the file it names.
+        const std::string file = YxTestPrivate::expandedLogFileName(fileName.data());
         for (const std::string &earlier : fileLoggers) {
-            if (sameFile(earlier, fileName.data())) {
+            if (sameFile(earlier, file)) {
                 fprintf(stderr, "only one logger can log to the file '%s'\n", fileName.data());
                 exit(1);
             }
         }
-        fileLoggers.push_back(fileName.data());
+        fileLoggers.push_back(file);
     }
     YxTestLog::addLogger(found->mode, fileName.data());
     return true;

@@ -34,7 +34,7 @@ YxAbstractTestLogger::YxAbstractTestLogger(const char *filename)
     }
     stream = YxTestPrivate::openLogFile(filename);
     descriptor = fileno(stream);
-    reportName = yxstrdup(filename);
+    reportName = yxstrdup(YxTestPrivate::expandedLogFileName(filename).c_str());
 }
 
 YxAbstractTestLogger::~YxAbstractTestLogger()

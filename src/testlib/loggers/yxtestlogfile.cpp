@@ -25,7 +25,18 @@ struct WrittenFile
 std::vector<WrittenFile> writtenFiles;
 unsigned currentRun = 0;
 
-std::string expandedName(const char *filename)
+WrittenFile *findWritten(const struct stat &info)
+{
+    for (WrittenFile &file : writtenFiles) {
+        if (file.device == info.st_dev && file.inode == info.st_ino)
+            return &file;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string expandedLogFileName(const char *filename)
 {
     std::string name;
     for (const char *p = filename; *p; ++p) {
@@ -39,17 +50,6 @@ std::string expandedName(const char *filename)
     return name;
 }
 
-WrittenFile *findWritten(const struct stat &info)
-{
-    for (WrittenFile &file : writtenFiles) {
-        if (file.device == info.st_dev && file.inode == info.st_ino)
-            return &file;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 void startLogFileRun()
 {
     ++currentRun;
@@ -57,7 +57,7 @@ void startLogFileRun()
 
 FILE *openLogFile(const char *filename)
 {
-    const std::string name = expandedName(filename);
+    const std::string name = expandedLogFileName(filename);
     struct stat info;
     const WrittenFile *earlier = stat(name.c_str(), &info) == 0 ? findWritten(info) : nullptr;
     const bool append = earlier && earlier->run != currentRun;

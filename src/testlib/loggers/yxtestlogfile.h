@@ -10,10 +10,16 @@
 
 #include <stdio.h>
 
+#include <string>
+
 namespace YxTestPrivate {
 
 // Marks the start of a run: files opened from now on belong to it.
 void startLogFileRun();
+
+// filename with "%c" replaced by the name of the current test class: the
+// file a logger given filename writes, and the name its messages give.
+std::string expandedLogFileName(const char *filename);
 
 // Opens the report file named filename ("%c" expanded). Appends, with a note
 // on standard error, when an earlier run of this process wrote the same file;

@@ -213,6 +213,9 @@ void TestCommandLine::outputFormatErrors()
           "only one logger can log to the file '" + path("same.txt") + "'\n" },
         { { "-o", path("spelled.txt") + ",txt", "-o", dir + "/./spelled.txt,tap" },
           "only one logger can log to the file '" + dir + "/./spelled.txt'\n" },
+        // %c names the test class's file, before that file exists too.
+        { { "-o", path("%c.txt") + ",txt", "-o", path("CmdFixture.txt") + ",tap" },
+          "only one logger can log to the file '" + path("CmdFixture.txt") + "'\n" },
     };
     for (const auto &c : cases) {
         const YxTestChildResult r = run(c.args);

@@ -653,6 +653,14 @@ void TestCrash::writeErrorsFailTheRun()
                   context.c_str());
         YXVERIFY2(!contains(child.err, "/dev/null"), context.c_str());
     }
+    // The message names the file written, "%c" expanded.
+    const TemporaryDir dir;
+    const std::string file = dir.path + "/CrashScenarios.txt";
+    YXVERIFY(!dir.path.empty() && symlink("/dev/full", file.c_str()) == 0);
+    Child child({ "passing", "-o", dir.path + "/%c.txt,txt" }, { noStackDump });
+    YXVERIFY2(child.finish(), child.report().c_str());
+    YXVERIFY2(contains(child.err, "Unable to write the complete report to " + file + "\n"),
+              child.report().c_str());
 }
 
 // The JUnit report is written at the end of a run; a run that a signal or
