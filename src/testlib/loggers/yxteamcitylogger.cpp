@@ -8,6 +8,7 @@
 #include <yxstring.h>
 
 #include <string.h>
+#include <unistd.h>
 
 namespace {
 
@@ -167,26 +168,65 @@ void YxTeamCityLogger::stopLogging()
 
 void YxTeamCityLogger::enterTestFunction(const char *)
 {
-    finishSkippedTest();
+    finishHeldTest();
     m_rowResolved = false;
 }
 
 void YxTeamCityLogger::leaveTestFunction()
 {
+    finishHeldTest();
 }
 
 void YxTeamCityLogger::enterTestData(YxTestData *)
 {
-    finishSkippedTest();
+    finishHeldTest();
     m_rowResolved = false;
 }
 
-// The skipped row is over: what comes now belongs to the next one.
-void YxTeamCityLogger::finishSkippedTest()
+// The held row is over: what comes now belongs to the next one.
+void YxTeamCityLogger::finishHeldTest()
 {
-    if (m_skipHeld && m_currentTestName.constData()[0])
+    if ((m_skipHeld || m_failureHeld) && m_currentTestName.constData()[0])
         finishCurrentTest();
     m_skipHeld = false;
+    m_failureHeld = false;
+}
+
+// The row is resolved but not over: its test stays open, and the lines that
+// would close it are made ready in case a signal ends the process first.
+void YxTeamCityLogger::holdCurrentTest()
+{
+    m_heldClosingLength.store(0, std::memory_order_release);
+    YxTestCharBuffer lines;
+    if (m_skipHeld) {
+        YxTestPrivate::printfToBuffer(&lines,
+                                      "##teamcity[testIgnored name='%s' message='%s' flowId='%s']\n",
+                                      m_currentTestName.constData(),
+                                      m_heldSkipMessage.constData(), m_flowID.constData());
+    }
+    YxTestCharBuffer finished;
+    YxTestPrivate::printfToBuffer(&finished, "##teamcity[testFinished name='%s' flowId='%s']\n",
+                                  m_currentTestName.constData(), m_flowID.constData());
+    if (!YxTestPrivate::appendToBuffer(&lines, finished))
+        return;
+    const size_t length = strlen(lines.constData());
+    if (length >= size_t(heldClosingCapacity))
+        return; // a signal then leaves the test unfinished, as one that is running
+    memcpy(m_heldClosing, lines.constData(), length);
+    m_heldClosingLength.store(int(length), std::memory_order_release);
+}
+
+void YxTeamCityLogger::finishAfterSignal(int, const char *)
+{
+    const int length = m_heldClosingLength.exchange(0, std::memory_order_acquire);
+    const char *p = m_heldClosing;
+    for (int left = length; left > 0;) {
+        const ssize_t written = write(streamDescriptor(), p, size_t(left));
+        if (written <= 0)
+            break;
+        p += written;
+        left -= int(written);
+    }
 }
 
 YxTeamCityLogger::RowIdentity YxTeamCityLogger::currentRow()
@@ -210,10 +250,10 @@ void YxTeamCityLogger::addIncident(IncidentTypes type, const char *description, 
     YxTestCharBuffer escapedDescription;
     YxTestPrivate::teamCityEscape(&escapedDescription, description);
 
-    // A row has one started and one finished test, closed by its first
-    // resolving verdict. Whatever arrives for it later (a second failure, an
-    // expected failure after the verdict) travels with the next finished
-    // test, labelled with this row's name.
+    // A row has one started and one finished test; its first resolving
+    // verdict decides it. Whatever arrives for the row later (a second
+    // failure, an expected failure after the verdict) is output of that
+    // test, labelled with the row's name.
     const RowIdentity row = currentRow();
     if (m_rowResolved && row == m_resolvedRow) {
         if (m_skipHeld && (type == Fail || type == XPass)) {
@@ -222,7 +262,8 @@ void YxTeamCityLogger::addIncident(IncidentTypes type, const char *description, 
             m_skipHeld = false;
             addPendingMessage("SKIP", m_heldSkipMessage.constData(), nullptr, 0);
             writeFailed(testName.constData(), escapedDescription.constData(), file, line);
-            finishCurrentTest();
+            m_failureHeld = true;
+            holdCurrentTest();
             return;
         }
         YxTestCharBuffer label;
@@ -273,6 +314,7 @@ void YxTeamCityLogger::addIncident(IncidentTypes type, const char *description, 
         m_skipHeld = true;
         m_rowResolved = true;
         m_resolvedRow = row;
+        holdCurrentTest();
         return;
     }
     case Pass:
@@ -284,9 +326,16 @@ void YxTeamCityLogger::addIncident(IncidentTypes type, const char *description, 
         break;
     }
 
-    finishCurrentTest();
     m_rowResolved = true;
     m_resolvedRow = row;
+    // A pass comes as the row ends; a failure may have the row's cleanup()
+    // still to come, and what that logs is the row's own.
+    if (type == Fail || type == XPass || type == BFail || type == BXPass) {
+        m_failureHeld = true;
+        holdCurrentTest();
+    } else {
+        finishCurrentTest();
+    }
 }
 
 // name and description are escaped; file is not.
@@ -312,6 +361,8 @@ void YxTeamCityLogger::writeFailed(const char *name, const char *description, co
 // Writes the open test's skip (if it stands), gathered output and its end.
 void YxTeamCityLogger::finishCurrentTest()
 {
+    m_heldClosingLength.store(0, std::memory_order_release);
+    m_failureHeld = false;
     if (m_skipHeld) {
         m_skipHeld = false;
         YxTestCharBuffer buf;

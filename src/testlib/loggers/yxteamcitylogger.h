@@ -1,11 +1,15 @@
 // yxteamcitylogger.h - the run as TeamCity service messages: one
 // "##teamcity[...]" line per event, each test (function or data row) a
 // started/finished pair, messages carried as the standard output of the next
-// finished test, every line tagged with the test object's flow id.
+// finished test, every line tagged with the test object's flow id. A row
+// that is resolved before it ends (a failure, a skip) stays open until it
+// ends, so that what its cleanup() logs is its own output.
 #ifndef YXTEAMCITYLOGGER_H
 #define YXTEAMCITYLOGGER_H
 
 #include "yxabstracttestlogger.h"
+
+#include <atomic>
 
 class YX_TEST_EXPORT YxTeamCityLogger final : public YxAbstractTestLogger
 {
@@ -28,6 +32,8 @@ public:
     void addMessage(MessageTypes type, const YxString &message, const char *file = nullptr,
                     int line = 0) override;
 
+    void finishAfterSignal(int signal, const char *signalName) override;
+
 private:
     // Which row a verdict belongs to: a function without rows of its own
     // runs its global rows without a row start, so the rows themselves tell.
@@ -45,7 +51,8 @@ private:
 
     void addPendingMessage(const char *label, const char *text, const char *file, int line);
     void finishCurrentTest();
-    void finishSkippedTest();
+    void finishHeldTest();
+    void holdCurrentTest();
     void writeFailed(const char *name, const char *description, const char *file, int line);
     void appendNotShownCount();
     void clearPending();
@@ -67,6 +74,13 @@ private:
     // (a failing cleanup()): the test stays open until the row is over.
     bool m_skipHeld = false;
     YxTestCharBuffer m_heldSkipMessage; // escaped, with its location
+    // A failed row stays open until it is over, too.
+    bool m_failureHeld = false;
+    // The lines that close the held test, prepared for finishAfterSignal,
+    // which may not format; 0 while none are ready.
+    enum : int { heldClosingCapacity = 8192 };
+    char m_heldClosing[heldClosingCapacity];
+    std::atomic<int> m_heldClosingLength{ 0 };
 };
 
 namespace YxTestPrivate {

@@ -37,6 +37,12 @@ __attribute__((noinline, no_sanitize("undefined"))) void writeThroughNull()
     *nullPointer = 1;
 }
 
+// A failed check returns from this function only: its caller goes on.
+void failInHelper()
+{
+    YXVERIFY2(false, "fails before the crash");
+}
+
 void ownSegvHandler(int)
 {
     _exit(42);
@@ -74,6 +80,11 @@ private YX_SLOTS:
     }
 
     void nullDereference() { writeThroughNull(); }
+    void failThenCrash()
+    {
+        failInHelper();
+        writeThroughNull();
+    }
 
     void callAbort() { abort(); }
 

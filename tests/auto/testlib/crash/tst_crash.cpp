@@ -221,6 +221,7 @@ private YX_SLOTS:
     void invalidTimeoutMeansDefaultBudget();
     void manyQuickRowsNeverTimeOut();
     void reportFilesCompleteUpToCrash();
+    void teamCityFailedTestFinishedAtCrash();
     void exitDuringRun();
     void uninstallRestoresDispositions();
     void secondRunInSameProcess();
@@ -522,6 +523,27 @@ void TestCrash::reportFilesCompleteUpToCrash()
         // Cut off by the crash: the end of the run is never written.
         YXVERIFY2(!contains(text, f.closing), context.c_str());
     }
+}
+
+void TestCrash::teamCityFailedTestFinishedAtCrash()
+{
+    // A failed row stays open for what its cleanup logs; a crash before the
+    // row ends still finishes its test.
+    const TemporaryDir temporary;
+    YXVERIFY(!temporary.path.empty());
+    const std::string path = temporary.path + "/report.teamcity";
+    Child child({ "failThenCrash", "-o", path + ",teamcity" }, { noStackDump });
+    YXVERIFY2(child.finish(), child.report().c_str());
+    YXVERIFY2(child.signal == SIGSEGV, child.report().c_str());
+    const std::string text = readFile(path);
+    const std::string context = text + "\n" + child.report();
+    YXVERIFY2(contains(text, "##teamcity[testFailed name='failThenCrash()'"), context.c_str());
+    const std::string finished =
+            "##teamcity[testFinished name='failThenCrash()' flowId='CrashScenarios']\n";
+    YXVERIFY2(text.size() >= finished.size()
+                      && text.compare(text.size() - finished.size(), finished.size(), finished) == 0,
+              context.c_str());
+    YXCOMPARE(countOf(text, "testFinished name='failThenCrash()'"), size_t(1));
 }
 
 void TestCrash::exitDuringRun()
