@@ -22,12 +22,19 @@
 
 #include <atomic>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#endif
 
 namespace {
 
@@ -86,31 +93,111 @@ struct ExpectedMessage
 // Closed: the row has its verdict and no other has opened yet.
 enum TestState { Unresolved, Passed, Skipped, Blacklisted, Failed, Closed };
 
-// The loggers and everything that is changed together with a call into them
-// (counters, the row's state) live under one recursive lock: a message from
-// another thread is written as a whole line, never inside another one.
+// The dispatcher's lock. Each test takes it a dozen times, nearly always
+// uncontended and often recursively, so that path is a compare-and-swap to
+// take it and an exchange to give it back, with the recursion counted by the
+// owner alone; a thread that finds it taken sleeps on a futex. The owner is
+// read without ordering: a thread sees its own id there only when it stored
+// it itself, and it clears it before it lets go.
+class RecursiveLock
+{
+public:
+    void lock() noexcept
+    {
+        const yxuintptr self = static_cast<yxuintptr>(pthread_self());
+        if (owner.load(std::memory_order_relaxed) == self) {
+            ++depth;
+            return;
+        }
+        int expected = Free;
+        if (!word.compare_exchange_strong(expected, Taken, std::memory_order_acquire,
+                                          std::memory_order_relaxed))
+            waitAndTake();
+        owner.store(self, std::memory_order_relaxed);
+        depth = 1;
+    }
+
+    void unlock() noexcept
+    {
+        if (--depth)
+            return;
+        owner.store(0, std::memory_order_relaxed);
+        if (word.exchange(Free, std::memory_order_release) == TakenWithWaiters)
+            wakeOne();
+    }
+
+private:
+    enum : int { Free, Taken, TakenWithWaiters };
+
+    void waitAndTake() noexcept
+    {
+        // Whoever takes it this way marks it as waited for: the waker cannot
+        // know whether another sleeper is left.
+        while (word.exchange(TakenWithWaiters, std::memory_order_acquire) != Free) {
+#if defined(__linux__)
+            syscall(SYS_futex, reinterpret_cast<int *>(&word), FUTEX_WAIT_PRIVATE,
+                    int(TakenWithWaiters), nullptr, nullptr, 0);
+#else
+            sched_yield();
+#endif
+        }
+    }
+
+    void wakeOne() noexcept
+    {
+#if defined(__linux__)
+        syscall(SYS_futex, reinterpret_cast<int *>(&word), FUTEX_WAKE_PRIVATE, 1, nullptr,
+                nullptr, 0);
+#endif
+    }
+
+    std::atomic<int> word{Free};
+    std::atomic<yxuintptr> owner{0};
+    int depth = 0; // touched only by the owner
+};
+static_assert(sizeof(std::atomic<int>) == sizeof(int), "the futex is the atomic's int");
+
+// Everything that is changed together with a call into the loggers (the
+// counters, the row's state) lives under one recursive lock: a message from
+// another thread is written as a whole line, never inside another one. It
+// is initialised before any code runs and never destroyed, so it needs no
+// guard on the way in and outlives every exit handler.
 struct Dispatcher
 {
-    std::recursive_mutex lock;
-    std::vector<YxAbstractTestLogger *> loggers;
+    RecursiveLock lock;
 
     int passes = 0;
     int fails = 0;
     int skips = 0;
     int blacklists = 0;
     TestState state = Unresolved;
+};
+static_assert(std::is_trivially_destructible<Dispatcher>::value, "never destroyed");
 
-    ~Dispatcher()
+Dispatcher dispatcherState;
+
+inline Dispatcher &dispatcher()
+{
+    return dispatcherState;
+}
+
+// The loggers themselves (under the dispatcher's lock). What a run did not
+// stop is deleted at exit.
+struct LoggerList
+{
+    std::vector<YxAbstractTestLogger *> list;
+
+    ~LoggerList()
     {
-        for (YxAbstractTestLogger *logger : loggers)
+        for (YxAbstractTestLogger *logger : list)
             delete logger;
     }
 };
 
-Dispatcher &dispatcher()
+std::vector<YxAbstractTestLogger *> &loggers()
 {
-    static Dispatcher instance;
-    return instance;
+    static LoggerList instance;
+    return instance.list;
 }
 
 // Declarations of the running row; matched from whichever thread logs.
@@ -178,21 +265,21 @@ YxElapsedTimer functionTimer;
 yxint64 replayedTime = -1;
 yxint64 replayedFunctionStart = 0;
 
-using Guard = std::lock_guard<std::recursive_mutex>;
+using Guard = std::lock_guard<RecursiveLock>;
 
 template <typename Call>
 void forEachLogger(Call &&call)
 {
     Dispatcher &d = dispatcher();
     Guard guard(d.lock);
-    for (YxAbstractTestLogger *logger : d.loggers)
+    for (YxAbstractTestLogger *logger : loggers())
         call(logger);
 }
 
 void addIncident(YxAbstractTestLogger::IncidentTypes type, const char *message, const char *file,
                  int line)
 {
-    for (YxAbstractTestLogger *logger : dispatcher().loggers)
+    for (YxAbstractTestLogger *logger : loggers())
         logger->addIncident(type, message, file, line);
 }
 
@@ -341,7 +428,7 @@ bool takeFromBudget()
 bool forwardWhenNoLoggers(YxMsgType type, const YxMessageLogContext &context,
                           const YxString &message)
 {
-    if (!dispatcher().loggers.empty())
+    if (!loggers().empty())
         return false;
     YxMessageHandler previous = previousHandler;
     yxInstallMessageHandler(previous);
@@ -379,7 +466,7 @@ void handleFrameworkMessage(YxMsgType type, const YxMessageLogContext &context,
     if (type != YxFatalMsg && !takeFromBudget())
         return;
 
-    for (YxAbstractTestLogger *logger : d.loggers)
+    for (YxAbstractTestLogger *logger : loggers())
         logger->addMessage(type, context, message);
 
     if (type == YxFatalMsg) {
@@ -425,7 +512,7 @@ void watchForPrematureExit()
 {
     static std::once_flag registered;
     std::call_once(registered, [] {
-        dispatcher();
+        loggers();
         expectations();
         atexit(completeRunOnPrematureExit);
     });
@@ -466,21 +553,21 @@ void YxTestLog::addLogger(YxAbstractTestLogger *logger)
     YX_ASSERT(logger);
     Dispatcher &d = dispatcher();
     Guard guard(d.lock);
-    d.loggers.push_back(logger);
+    loggers().push_back(logger);
 }
 
 bool YxTestLog::hasLoggers()
 {
     Dispatcher &d = dispatcher();
     Guard guard(d.lock);
-    return !d.loggers.empty();
+    return !loggers().empty();
 }
 
 bool YxTestLog::loggerUsingStdout()
 {
     Dispatcher &d = dispatcher();
     Guard guard(d.lock);
-    for (const YxAbstractTestLogger *logger : d.loggers) {
+    for (const YxAbstractTestLogger *logger : loggers()) {
         if (logger->isLoggingToStdout())
             return true;
     }
@@ -503,13 +590,13 @@ void YxTestLog::stopLogging()
     Guard guard(d.lock);
     loggingActive.store(false);
     yxInstallMessageHandler(previousHandler);
-    for (YxAbstractTestLogger *logger : d.loggers)
+    for (YxAbstractTestLogger *logger : loggers())
         logger->stopLogging();
     // Emptied before the destruction, so a message a destructor raises finds
     // no half-destroyed logger.
-    std::vector<YxAbstractTestLogger *> loggers;
-    loggers.swap(d.loggers);
-    for (YxAbstractTestLogger *logger : loggers)
+    std::vector<YxAbstractTestLogger *> stopped;
+    stopped.swap(loggers());
+    for (YxAbstractTestLogger *logger : stopped)
         delete logger;
 }
 
@@ -837,7 +924,7 @@ void YxTestLog::finishReportsAfterSignal(int signal, const char *signalName)
 {
     // No lock: the crashing thread may hold it. The list only changes at
     // registration and at stopLogging.
-    for (YxAbstractTestLogger *logger : dispatcher().loggers)
+    for (YxAbstractTestLogger *logger : loggers())
         logger->finishAfterSignal(signal, signalName);
 }
 
