@@ -34,7 +34,9 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 
 #include <cxxabi.h>
 #include <vector>
@@ -113,23 +115,11 @@ bool invokeOnTestObject(const YxMetaMethod &method)
     return method.invoke(currentTestObject, Yx::DirectConnection);
 }
 
-// "name()" in one conversion: this runs for every test function.
-YxString nameWithParentheses(const char *name)
-{
-    char text[256];
-    const size_t length = strlen(name);
-    if (length + 2 >= sizeof text)
-        return YxString::fromLatin1(name) + YxString::fromLatin1("()");
-    memcpy(text, name, length);
-    memcpy(text + length, "()", 3);
-    return YxString::fromLatin1(text, yxsizetype(length + 2));
-}
-
-// Calls "<name>_data()" when the test object has it; it fills the current table.
-void invokeDataFunction(const YxMetaObject *mo, const char *name)
+// "<name>_data()" of the test object, or an invalid method.
+YxMetaMethod dataFunctionOf(const YxMetaObject *mo, const char *name)
 {
     // The name and the suffix cut together at the buffer's size, as a bounded
-    // format would cut them, without the cost of formatting once per function.
+    // format would cut them.
     static const char suffix[] = "_data()";
     char signature[512];
     const size_t nameLength = std::min(strlen(name), sizeof signature - 1);
@@ -137,7 +127,13 @@ void invokeDataFunction(const YxMetaObject *mo, const char *name)
     memcpy(signature, name, nameLength);
     memcpy(signature + nameLength, suffix, suffixLength);
     signature[nameLength + suffixLength] = '\0';
-    const YxMetaMethod dataMethod = methodBySignature(mo, signature);
+    return methodBySignature(mo, signature);
+}
+
+// Calls a test function's _data function, when it has one: it fills the
+// current table.
+void invokeDataFunction(const YxMetaMethod &dataMethod)
+{
     if (dataMethod.isValid()) {
         invokeOnTestObject(dataMethod);
         YxTestPrivate::checkLastRowComplete(YxTestTable::currentTestTable());
@@ -195,6 +191,8 @@ private:
     YxMetaMethod initSlot;
     YxMetaMethod cleanupSlot;
     std::vector<YxMetaMethod> functions;
+    // Found once for all functions, not looked up by name as each one runs.
+    std::vector<YxMetaMethod> dataFunctions;
 
     const YxMetaObject *metaObject;
 };
@@ -208,6 +206,35 @@ TestFunctionRunner::TestFunctionRunner(YxObject *object, std::vector<YxMetaMetho
     cleanupTestCaseSlot = methodBySignature(metaObject, "cleanupTestCase()");
     initSlot = methodBySignature(metaObject, "init()");
     cleanupSlot = methodBySignature(metaObject, "cleanup()");
+
+    // One pass over the class's methods finds every "<name>_data()", each
+    // keyed by its test function's name; most classes have few or none, and
+    // a lookup by signature for each function would cost more than the pass.
+    // The most derived class comes first and the first declaration wins, as
+    // a lookup by signature would choose.
+    static const char suffix[] = "_data";
+    const size_t suffixLength = sizeof suffix - 1;
+    std::unordered_map<std::string_view, YxMetaMethod> dataFunctionByName;
+    for (const YxMetaObject *m = metaObject; m; m = m->d.superdata) {
+        for (int i = 0; i < m->d.methodCount; ++i) {
+            const YxMetaMethodData &data = m->d.methods[i];
+            if (data.parameterCount != 0 || !data.name)
+                continue;
+            const size_t length = strlen(data.name);
+            if (length > suffixLength
+                && memcmp(data.name + length - suffixLength, suffix, suffixLength) == 0)
+                dataFunctionByName.emplace(std::string_view(data.name, length - suffixLength),
+                                           YxMetaMethod::fromIndex(m, i));
+        }
+    }
+    dataFunctions.resize(functions.size());
+    if (dataFunctionByName.empty())
+        return;
+    for (size_t i = 0; i < functions.size(); ++i) {
+        const auto found = dataFunctionByName.find(functions[i].rawName());
+        if (found != dataFunctionByName.end())
+            dataFunctions[i] = found->second;
+    }
 }
 
 void TestFunctionRunner::runAll()
@@ -312,7 +339,6 @@ void TestFunctionRunner::runFunction(int index, const char *tag, YxTest::WatchDo
 
     YxBenchmarkTestMethodData benchmarkData;
     YxBenchmarkTestMethodData::current = &benchmarkData;
-    YxBenchmarkGlobalData::current->context.functionName = nameWithParentheses(name);
 
     YxTestTable localTable;
     // Destroyed before the table: the result state must not keep pointing at
@@ -332,7 +358,7 @@ void TestFunctionRunner::runFunction(int index, const char *tag, YxTest::WatchDo
     if (!global->isEmpty())
         YxTestResult::setCurrentGlobalTestData(global->testData(0));
 
-    invokeDataFunction(metaObject, name);
+    invokeDataFunction(dataFunctions[size_t(index)]);
     // An expectation is meant for a check of a row; the _data function's
     // own one does not reach into the first row.
     YxTestResult::finishedCurrentTestData();
@@ -633,7 +659,7 @@ void listDataTags(FILE *stream)
             continue;
         YxTestTable local;
         const char *slot = method.rawName(); // a test function's signature is "name()"
-        invokeDataFunction(mo, slot);
+        invokeDataFunction(dataFunctionOf(mo, slot));
 
         const int localCount = local.dataCount();
         if (global->dataCount() == 0) {

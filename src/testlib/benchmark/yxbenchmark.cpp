@@ -103,9 +103,11 @@ void YxBenchmarkTestMethodData::setResults(
     }
 
     hasResults = true;
-    // The row's tag is taken here rather than for every row that runs:
-    // most rows measure nothing.
-    YxBenchmarkContext context = global->context;
+    // The function's name and the row's tag are taken here rather than for
+    // every function and row that runs: most measure nothing.
+    YxBenchmarkContext context;
+    const char *function = YxTest::currentTestFunction();
+    context.functionName = YxString::fromLatin1(function ? function : "") + YxLatin1String("()");
     const char *tag = YxTest::currentDataTag();
     context.dataTag = tag ? YxString::fromLatin1(tag) : YxString();
     for (const YxBenchmarkMeasurerBase::Measurement &m : measurements)

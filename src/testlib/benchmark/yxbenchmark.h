@@ -49,7 +49,6 @@ public:
     static YxBenchmarkGlobalData *current;
 
     YxBenchmarkMeasurerBase *measurer = nullptr; // owned
-    YxBenchmarkContext context;
     int minimumValue = -1;
     int iterationCount = -1;
     int medianIterationCount = -1;
