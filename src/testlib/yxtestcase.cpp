@@ -23,7 +23,7 @@
 #include <yxelapsedtimer.h>
 #include <yxeventloop.h>
 #include <yxlogging.h>
-#include <yxmetaobject.h>
+#include <yxmetamethod.h>
 #include <yxmetatype.h>
 #include <yxobject.h>
 #include <yxstring.h>

@@ -14,8 +14,8 @@
 
 #include <yxelapsedtimer.h>
 #include <yxlist.h>
-#include <yxlogging.h>
-#include <yxmetaobject.h>
+#include <yxdebug.h>
+#include <yxmetamethod.h>
 #include <yxmetatype.h>
 #include <yxregularexpression.h>
 #include <yxstring.h>

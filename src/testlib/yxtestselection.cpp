@@ -6,7 +6,7 @@
 #include "yxtestrunnerprotocol.h"
 
 #include <yxbytearray.h>
-#include <yxmetaobject.h>
+#include <yxmetamethod.h>
 #include <yxstring.h>
 #include <yxstringlist.h>
 

@@ -1,7 +1,7 @@
 #include "yxtesttable.h"
 #include "yxtestdata.h"
 
-#include <yxlogging.h>
+#include <yxdebug.h>
 
 #include <string.h>
 #include <string_view>

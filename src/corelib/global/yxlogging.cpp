@@ -1,6 +1,6 @@
 // yxlogging.cpp - message delivery, message patterns, logging categories
 // and the YxDebug stream.
-#include "yxlogging.h"
+#include "yxdebug.h"
 
 #include "yxbytearray.h"
 #include "yxchar.h"

@@ -2,7 +2,7 @@
 
 #include "yxabstractitemmodel.h"
 #include "yxabstractitemmodel_p.h"
-#include "yxlogging.h"
+#include "yxdebug.h"
 #include "yxmetaobject.h"
 #include "yxvariant.h"
 

@@ -8,6 +8,7 @@
 #define YXMODELINDEX_H
 
 #include "yxglobal.h"
+#include "yxitemmodelnamespace.h"
 #include "yxnamespace.h"
 
 class YxAbstractItemModel;

@@ -1,4 +1,4 @@
-#include "yxmetaobject.h"
+#include "yxmetamethod.h"
 
 #include "yxlogging.h"
 #include "yxmetatypename_p.h"

@@ -24,7 +24,7 @@ class YxString;
 class YxChar;
 class YxVariant;
 class YxObject;
-class YxDebug;
+class YxDebug; // to stream a message, yxDebug() << ...: #include <yxdebug.h>
 class YxMetaObject;
 class YxRegularExpression;
 template <typename T> class YxList;

@@ -4,6 +4,7 @@
 #include "yxcoreevent.h"
 #include "yxeventdispatcher.h"
 #include "yxlogging.h"
+#include "yxmetamethod.h"
 #include "yxmetatypename_p.h"
 #include "yxobject_p.h"
 #include "yxthread.h"

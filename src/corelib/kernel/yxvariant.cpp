@@ -2,8 +2,8 @@
 
 #include "yxbytearray.h"
 #include "yxchar.h"
-#include "yxlogging.h"
-#include "yxmetaobject.h"
+#include "yxdebug.h"
+#include "yxmetamethod.h"
 #include "yxregularexpression.h"
 #include "yxstring.h"
 #include "yxstringlist.h"

@@ -3,7 +3,7 @@
 #include "yxtest.h"
 
 #include "yxabstractitemmodel.h"
-#include "yxlogging.h"
+#include "yxdebug.h"
 #include "yxpointer.h"
 #include "yxsize.h"
 #include "yxstring.h"

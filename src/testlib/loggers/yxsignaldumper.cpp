@@ -4,7 +4,7 @@
 
 #include <yxbytearray.h>
 #include <yxlist.h>
-#include <yxmetaobject.h>
+#include <yxmetamethod.h>
 #include <yxmetatype.h>
 #include <yxobject.h>
 #include <yxstring.h>

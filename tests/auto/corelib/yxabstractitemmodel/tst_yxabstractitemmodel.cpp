@@ -5,6 +5,7 @@
 #include <yxtest.h>
 
 #include <yxabstractitemmodel.h>
+#include <yxdebug.h>
 #include <yxlogging.h>
 #include <yxobject.h>
 #include <yxstring.h>

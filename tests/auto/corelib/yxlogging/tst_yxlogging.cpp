@@ -9,6 +9,7 @@
 
 #include <yxbytearray.h>
 #include <yxlatin1string.h>
+#include <yxdebug.h>
 #include <yxlogging.h>
 #include <yxobject.h>
 #include <yxstring.h>

@@ -7,7 +7,7 @@
 
 #include <yxtestchildprocess.h>
 
-#include <yxmetaobject.h>
+#include <yxmetamethod.h>
 #include <yxmetatype.h>
 #include <yxlogging.h>
 

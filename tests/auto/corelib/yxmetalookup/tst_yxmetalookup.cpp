@@ -6,7 +6,7 @@
 
 #include <yxbytearray.h>
 #include <yxlist.h>
-#include <yxmetaobject.h>
+#include <yxmetamethod.h>
 #include <yxobject.h>
 #include <yxstring.h>
 

@@ -6,6 +6,7 @@
 #include <yxcoreapplication.h>
 #include <yxcoreevent.h>
 #include <yxlogging.h>
+#include <yxmetamethod.h>
 #include <yxobject.h>
 #include <yxpointer.h>
 #include <yxregularexpression.h>

@@ -6,9 +6,10 @@
 #include "transcript.h"
 
 #include <yxbytearray.h>
+#include <yxdebug.h>
 #include <yxlist.h>
 #include <yxlogging.h>
-#include <yxmetaobject.h>
+#include <yxmetamethod.h>
 #include <yxmetatype.h>
 #include <yxobject.h>
 #include <yxregularexpression.h>
