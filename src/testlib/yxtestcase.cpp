@@ -201,19 +201,22 @@ TestFunctionRunner::TestFunctionRunner(YxObject *object, std::vector<YxMetaMetho
     : functions(std::move(selected)), metaObject(object->metaObject())
 {
     YX_ASSERT(metaObject);
-    initTestCaseSlot = methodBySignature(metaObject, "initTestCase()");
-    initTestCaseDataSlot = methodBySignature(metaObject, "initTestCase_data()");
-    cleanupTestCaseSlot = methodBySignature(metaObject, "cleanupTestCase()");
-    initSlot = methodBySignature(metaObject, "init()");
-    cleanupSlot = methodBySignature(metaObject, "cleanup()");
 
-    // One pass over the class's methods finds every "<name>_data()", each
-    // keyed by its test function's name; most classes have few or none, and
-    // a lookup by signature for each function would cost more than the pass.
-    // The most derived class comes first and the first declaration wins, as
-    // a lookup by signature would choose.
+    // One pass over the class's methods finds the test case slots and every
+    // "<name>_data()", each keyed by its test function's name: a lookup by
+    // signature for each would cost more than the pass. The most derived
+    // class comes first and the first declaration wins, as a lookup by
+    // signature would choose.
     static const char suffix[] = "_data";
     const size_t suffixLength = sizeof suffix - 1;
+    const struct
+    {
+        const char *name;
+        YxMetaMethod *slot;
+    } caseSlots[] = { { "initTestCase", &initTestCaseSlot },
+                      { "cleanupTestCase", &cleanupTestCaseSlot },
+                      { "init", &initSlot },
+                      { "cleanup", &cleanupSlot } };
     std::unordered_map<std::string_view, YxMetaMethod> dataFunctionByName;
     for (const YxMetaObject *m = metaObject; m; m = m->d.superdata) {
         for (int i = 0; i < m->d.methodCount; ++i) {
@@ -222,14 +225,23 @@ TestFunctionRunner::TestFunctionRunner(YxObject *object, std::vector<YxMetaMetho
                 continue;
             const size_t length = strlen(data.name);
             if (length > suffixLength
-                && memcmp(data.name + length - suffixLength, suffix, suffixLength) == 0)
+                && memcmp(data.name + length - suffixLength, suffix, suffixLength) == 0) {
                 dataFunctionByName.emplace(std::string_view(data.name, length - suffixLength),
                                            YxMetaMethod::fromIndex(m, i));
+            } else if (data.name[0] == 'i' || data.name[0] == 'c') {
+                for (const auto &caseSlot : caseSlots) {
+                    if (!caseSlot.slot->isValid() && strcmp(data.name, caseSlot.name) == 0)
+                        *caseSlot.slot = YxMetaMethod::fromIndex(m, i);
+                }
+            }
         }
     }
     dataFunctions.resize(functions.size());
     if (dataFunctionByName.empty())
         return;
+    const auto initTestCaseData = dataFunctionByName.find("initTestCase");
+    if (initTestCaseData != dataFunctionByName.end())
+        initTestCaseDataSlot = initTestCaseData->second;
     for (size_t i = 0; i < functions.size(); ++i) {
         const auto found = dataFunctionByName.find(functions[i].rawName());
         if (found != dataFunctionByName.end())
@@ -615,6 +627,9 @@ bool isTestFunction(const YxMetaMethod &method)
     const char *name = method.rawName();
     if (!name || !*name || endsWith(name, "_data"))
         return false;
+    // Every reserved name starts with one of these two letters.
+    if (name[0] != 'i' && name[0] != 'c')
+        return true;
     static const char *const reserved[] = { "initTestCase", "cleanupTestCase", "init", "cleanup" };
     for (const char *r : reserved) {
         if (strcmp(name, r) == 0)

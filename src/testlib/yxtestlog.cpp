@@ -200,6 +200,16 @@ std::vector<YxAbstractTestLogger *> &loggers()
     return instance.list;
 }
 
+// Whether either list of the row's declarations may hold an entry; written
+// under the lists' lock. Every row clears both lists and nearly all rows
+// declared nothing, so those rows need not reach the lists at all.
+std::atomic<bool> expectationsDeclared{false};
+
+bool expectationsMayBeDeclared()
+{
+    return expectationsDeclared.load(std::memory_order_acquire);
+}
+
 // Declarations of the running row; matched from whichever thread logs.
 struct Expectations
 {
@@ -207,10 +217,6 @@ struct Expectations
     ExpectedMessage *head = nullptr;
     ExpectedMessage **tail = &head; // the link a new entry goes into
     std::vector<MessagePattern> failOnWarnings;
-    // Whether either list may hold an entry; written under the lock. Every
-    // row clears both lists and nearly all rows declared nothing, so those
-    // rows need not take the lock at all.
-    std::atomic<bool> declared{false};
 
     ~Expectations() { clear(); }
     void clear()
@@ -225,12 +231,11 @@ struct Expectations
     void forgetDeclaredIfEmpty()
     {
         if (!head && failOnWarnings.empty())
-            declared.store(false, std::memory_order_relaxed);
+            expectationsDeclared.store(false, std::memory_order_relaxed);
     }
-    bool mayHoldEntries() const { return declared.load(std::memory_order_acquire); }
     void append(ExpectedMessage *entry)
     {
-        declared.store(true, std::memory_order_release);
+        expectationsDeclared.store(true, std::memory_order_release);
         *tail = entry;
         tail = &entry->next;
     }
@@ -376,9 +381,9 @@ void setCheckReportBit(unsigned int bit, bool on)
 
 bool matchesFailOnWarning(const YxString &message)
 {
-    Expectations &e = expectations();
-    if (!e.mayHoldEntries())
+    if (!expectationsMayBeDeclared())
         return false;
+    Expectations &e = expectations();
     std::lock_guard<std::mutex> guard(e.lock);
     for (const MessagePattern &pattern : e.failOnWarnings) {
         if (pattern.regex ? pattern.matchesAnywhere(message) : message == pattern.text)
@@ -390,9 +395,9 @@ bool matchesFailOnWarning(const YxString &message)
 // Consumes the first expectation the message satisfies.
 bool absorbExpectedMessage(YxMsgType type, const YxString &message)
 {
-    Expectations &e = expectations();
-    if (!e.mayHoldEntries())
+    if (!expectationsMayBeDeclared())
         return false;
+    Expectations &e = expectations();
     std::lock_guard<std::mutex> guard(e.lock);
     for (ExpectedMessage **link = &e.head; *link; link = &(*link)->next) {
         if ((*link)->matches(type, message)) {
@@ -728,9 +733,9 @@ void YxTestLog::ignoreMessage(YxMsgType type, const YxRegularExpression &express
 
 int YxTestLog::unhandledIgnoreMessages()
 {
-    Expectations &e = expectations();
-    if (!e.mayHoldEntries())
+    if (!expectationsMayBeDeclared())
         return 0;
+    Expectations &e = expectations();
     std::lock_guard<std::mutex> guard(e.lock);
     int count = 0;
     for (const ExpectedMessage *entry = e.head; entry; entry = entry->next)
@@ -762,9 +767,9 @@ void YxTestLog::printUnhandledIgnoreMessages()
 
 void YxTestLog::clearIgnoreMessages()
 {
-    Expectations &e = expectations();
-    if (!e.mayHoldEntries())
+    if (!expectationsMayBeDeclared())
         return;
+    Expectations &e = expectations();
     std::lock_guard<std::mutex> guard(e.lock);
     e.clear();
     e.forgetDeclaredIfEmpty();
@@ -776,7 +781,7 @@ void YxTestLog::failOnWarning(const char *message)
     Expectations &e = expectations();
     std::lock_guard<std::mutex> guard(e.lock);
     e.failOnWarnings.push_back(static_cast<MessagePattern &&>(pattern));
-    e.declared.store(true, std::memory_order_release);
+    expectationsDeclared.store(true, std::memory_order_release);
 }
 
 void YxTestLog::failOnWarning(const YxRegularExpression &expression)
@@ -786,14 +791,14 @@ void YxTestLog::failOnWarning(const YxRegularExpression &expression)
     Expectations &e = expectations();
     std::lock_guard<std::mutex> guard(e.lock);
     e.failOnWarnings.push_back(static_cast<MessagePattern &&>(pattern));
-    e.declared.store(true, std::memory_order_release);
+    expectationsDeclared.store(true, std::memory_order_release);
 }
 
 void YxTestLog::clearFailOnWarnings()
 {
-    Expectations &e = expectations();
-    if (!e.mayHoldEntries())
+    if (!expectationsMayBeDeclared())
         return;
+    Expectations &e = expectations();
     std::lock_guard<std::mutex> guard(e.lock);
     e.failOnWarnings.clear();
     e.forgetDeclaredIfEmpty();

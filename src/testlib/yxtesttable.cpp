@@ -37,7 +37,9 @@ public:
     std::unordered_set<std::string_view> tags;
 };
 
-YxTestTable::YxTestTable() : d(new YxTestTablePrivate)
+// The columns and rows are made by the first declaration: most functions
+// have no _data function and their table stays empty.
+YxTestTable::YxTestTable() : d(nullptr)
 {
     currentTable = this;
 }
@@ -54,6 +56,8 @@ void YxTestTable::addColumn(int type, const char *name)
 {
     YX_ASSERT(type);
     YX_ASSERT(name);
+    if (!d)
+        d = new YxTestTablePrivate;
     if (indexOf(name) != -1)
         YxMessageLogger(nullptr, 0, nullptr).warning() << "Duplicate data column" << name
                                                        << "- please rename.";
@@ -63,6 +67,8 @@ void YxTestTable::addColumn(int type, const char *name)
 YxTestData *YxTestTable::newData(const char *tag)
 {
     YX_ASSERT(tag);
+    if (!d)
+        d = new YxTestTablePrivate;
     if (d->tags.count(std::string_view(tag)))
         YxMessageLogger(nullptr, 0, nullptr)
                 .warning("Duplicate data tag \"%s\" - please rename.", tag);
@@ -74,7 +80,7 @@ YxTestData *YxTestTable::newData(const char *tag)
 
 int YxTestTable::elementCount() const
 {
-    return int(d->columns.size());
+    return d ? int(d->columns.size()) : 0;
 }
 
 int YxTestTable::elementTypeId(int index) const
@@ -90,7 +96,7 @@ const char *YxTestTable::dataTag(int index) const
 int YxTestTable::indexOf(const char *elementName) const
 {
     YX_ASSERT(elementName);
-    for (size_t i = 0; i < d->columns.size(); ++i) {
+    for (size_t i = 0, count = size_t(elementCount()); i < count; ++i) {
         if (strcmp(d->columns[i].name, elementName) == 0)
             return int(i);
     }
@@ -99,12 +105,12 @@ int YxTestTable::indexOf(const char *elementName) const
 
 bool YxTestTable::isEmpty() const
 {
-    return d->columns.empty();
+    return !d || d->columns.empty();
 }
 
 int YxTestTable::dataCount() const
 {
-    return int(d->rows.size());
+    return d ? int(d->rows.size()) : 0;
 }
 
 YxTestData *YxTestTable::testData(int index) const

@@ -122,15 +122,43 @@ private:
     void notATest() { trace("notATest"); }
 };
 
+// A test class built on another: what it declares itself (init(), the data
+// of an inherited function) wins over the base's, and what it does not
+// declare comes from the base.
+class BaseFixture : public YxObject
+{
+    YX_OBJECT
+private YX_SLOTS:
+    void init() { trace("base init"); }
+    void cleanup() { trace("base cleanup"); }
+    void inherited_data() { addRows("i", { "base row" }); }
+    void inherited() { trace("inherited"); }
+    void baseRows_data() { addRows("b", { "b1" }); }
+    void baseRows() { trace("baseRows"); }
+};
+
+class DerivedFixture : public BaseFixture
+{
+    YX_OBJECT
+private YX_SLOTS:
+    void init() { trace("derived init"); }
+    void inherited_data() { addRows("i", { "d1", "d2" }); }
+    void own() { trace("own"); }
+};
+
 int main(int argc, char *argv[])
 {
     YxCoreApplication app(argc, argv);
     if (const char *object = getenv("FIXTURE_OBJECT")) {
         PublicSlotsFixture publicSlots;
         NoObjectMacroFixture noObjectMacro;
-        return YxTest::yxExec(strcmp(object, "public") == 0 ? static_cast<YxObject *>(&publicSlots)
-                                                            : &noObjectMacro,
-                              argc, argv);
+        DerivedFixture derived;
+        YxObject *chosen = &noObjectMacro;
+        if (strcmp(object, "public") == 0)
+            chosen = &publicSlots;
+        else if (strcmp(object, "derived") == 0)
+            chosen = &derived;
+        return YxTest::yxExec(chosen, argc, argv);
     }
     DriverFixture fixture;
     const int runs = env("FIXTURE_TWICE") ? 2 : 1;

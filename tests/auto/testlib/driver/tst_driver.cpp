@@ -74,6 +74,7 @@ private YX_SLOTS:
     void argumentList();
     void consecutiveRuns();
     void noTestFunctions();
+    void derivedTestClass();
     void librariesNotLoadedFromWorkingDirectory();
 };
 
@@ -233,6 +234,18 @@ void TestDriver::noTestFunctions()
         YXVERIFY2(contains(r.out, "Totals: 0 passed, 1 failed"), r.out.c_str());
         YXVERIFY(!contains(r.err, "notATest"));
     }
+}
+
+void TestDriver::derivedTestClass()
+{
+    const YxTestChildResult r = run({}, { "FIXTURE_OBJECT=derived" });
+    YXVERIFY2(r.problem.empty(), r.problem.c_str());
+    YXCOMPARE(r.exitCode, 0);
+    YXCOMPARE(trace(r.err), std::string("derived init(:d1)\ninherited(:d1)\nbase cleanup(:d1)\n"
+                                        "derived init(:d2)\ninherited(:d2)\nbase cleanup(:d2)\n"
+                                        "derived init(:b1)\nbaseRows(:b1)\nbase cleanup(:b1)\n"
+                                        "derived init\nown\nbase cleanup\n"));
+    YXVERIFY2(contains(r.out, "Totals: 6 passed, 0 failed"), r.out.c_str());
 }
 
 void TestDriver::librariesNotLoadedFromWorkingDirectory()
