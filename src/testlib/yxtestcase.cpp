@@ -130,12 +130,51 @@ YxMetaMethod dataFunctionOf(const YxMetaObject *mo, const char *name)
     return methodBySignature(mo, signature);
 }
 
+// A slot of the test object's class, found before the run: a call goes
+// straight to the generated dispatch. What a call through the meta-method
+// checks each time (the object's class, the arguments, the connection) holds
+// for every slot without parameters found on the test object's own class.
+class TestSlot
+{
+public:
+    TestSlot() = default;
+    explicit TestSlot(const YxMetaMethod &method)
+        : method(method),
+          localIndex(method.isValid()
+                             ? method.methodIndex() - method.enclosingMetaObject()->methodOffset()
+                             : -1)
+    {
+    }
+    TestSlot(const YxMetaObject *mo, int localIndex)
+        : method(YxMetaMethod::fromIndex(mo, localIndex)), localIndex(localIndex)
+    {
+    }
+
+    bool isValid() const { return method.isValid(); }
+    const char *name() const { return method.rawName(); }
+
+    bool invoke() const
+    {
+        const YxMetaObject *mo = method.enclosingMetaObject();
+        if (!mo || !mo->d.static_metacall || method.parameterCount() != 0)
+            return invokeOnTestObject(method);
+        void *noArguments[] = { nullptr };
+        mo->d.static_metacall(currentTestObject, YxMetaObject::InvokeMetaMethod, localIndex,
+                              noArguments);
+        return true;
+    }
+
+private:
+    YxMetaMethod method;
+    int localIndex = -1;
+};
+
 // Calls a test function's _data function, when it has one: it fills the
 // current table.
-void invokeDataFunction(const YxMetaMethod &dataMethod)
+void invokeDataFunction(const TestSlot &dataFunction)
 {
-    if (dataMethod.isValid()) {
-        invokeOnTestObject(dataMethod);
+    if (dataFunction.isValid()) {
+        dataFunction.invoke();
         YxTestPrivate::checkLastRowComplete(YxTestTable::currentTestTable());
     }
 }
@@ -174,7 +213,7 @@ class TestFunctionRunner
 public:
     // Runs exactly the given functions, in their order (none: only the test
     // case slots run).
-    TestFunctionRunner(YxObject *object, std::vector<YxMetaMethod> selected);
+    TestFunctionRunner(YxObject *object, const std::vector<YxMetaMethod> &selected);
 
     void runAll();
 
@@ -185,22 +224,25 @@ private:
     // when init skipped or failed (the function was not called).
     bool invokeRowOnce(int index, bool earlierRunsRecorded, bool *invocationFailed);
 
-    YxMetaMethod initTestCaseSlot;
-    YxMetaMethod initTestCaseDataSlot;
-    YxMetaMethod cleanupTestCaseSlot;
-    YxMetaMethod initSlot;
-    YxMetaMethod cleanupSlot;
-    std::vector<YxMetaMethod> functions;
+    TestSlot initTestCaseSlot;
+    TestSlot initTestCaseDataSlot;
+    TestSlot cleanupTestCaseSlot;
+    TestSlot initSlot;
+    TestSlot cleanupSlot;
+    std::vector<TestSlot> functions;
     // Found once for all functions, not looked up by name as each one runs.
-    std::vector<YxMetaMethod> dataFunctions;
+    std::vector<TestSlot> dataFunctions;
 
     const YxMetaObject *metaObject;
 };
 
-TestFunctionRunner::TestFunctionRunner(YxObject *object, std::vector<YxMetaMethod> selected)
-    : functions(std::move(selected)), metaObject(object->metaObject())
+TestFunctionRunner::TestFunctionRunner(YxObject *object, const std::vector<YxMetaMethod> &selected)
+    : metaObject(object->metaObject())
 {
     YX_ASSERT(metaObject);
+    functions.reserve(selected.size());
+    for (const YxMetaMethod &method : selected)
+        functions.emplace_back(method);
 
     // One pass over the class's methods finds the test case slots and every
     // "<name>_data()", each keyed by its test function's name: a lookup by
@@ -212,12 +254,12 @@ TestFunctionRunner::TestFunctionRunner(YxObject *object, std::vector<YxMetaMetho
     const struct
     {
         const char *name;
-        YxMetaMethod *slot;
+        TestSlot *slot;
     } caseSlots[] = { { "initTestCase", &initTestCaseSlot },
                       { "cleanupTestCase", &cleanupTestCaseSlot },
                       { "init", &initSlot },
                       { "cleanup", &cleanupSlot } };
-    std::unordered_map<std::string_view, YxMetaMethod> dataFunctionByName;
+    std::unordered_map<std::string_view, TestSlot> dataFunctionByName;
     for (const YxMetaObject *m = metaObject; m; m = m->d.superdata) {
         for (int i = 0; i < m->d.methodCount; ++i) {
             const YxMetaMethodData &data = m->d.methods[i];
@@ -227,11 +269,11 @@ TestFunctionRunner::TestFunctionRunner(YxObject *object, std::vector<YxMetaMetho
             if (length > suffixLength
                 && memcmp(data.name + length - suffixLength, suffix, suffixLength) == 0) {
                 dataFunctionByName.emplace(std::string_view(data.name, length - suffixLength),
-                                           YxMetaMethod::fromIndex(m, i));
+                                           TestSlot(m, i));
             } else if (data.name[0] == 'i' || data.name[0] == 'c') {
                 for (const auto &caseSlot : caseSlots) {
                     if (!caseSlot.slot->isValid() && strcmp(data.name, caseSlot.name) == 0)
-                        *caseSlot.slot = YxMetaMethod::fromIndex(m, i);
+                        *caseSlot.slot = TestSlot(m, i);
                 }
             }
         }
@@ -243,7 +285,7 @@ TestFunctionRunner::TestFunctionRunner(YxObject *object, std::vector<YxMetaMetho
     if (initTestCaseData != dataFunctionByName.end())
         initTestCaseDataSlot = initTestCaseData->second;
     for (size_t i = 0; i < functions.size(); ++i) {
-        const auto found = dataFunctionByName.find(functions[i].rawName());
+        const auto found = dataFunctionByName.find(functions[i].name());
         if (found != dataFunctionByName.end())
             dataFunctions[i] = found->second;
     }
@@ -254,7 +296,7 @@ void TestFunctionRunner::runAll()
     YX_ASSERT(currentTestObject->metaObject());
     YxTestResult::setCurrentTestFunction("initTestCase");
     if (initTestCaseDataSlot.isValid()) {
-        invokeOnTestObject(initTestCaseDataSlot);
+        initTestCaseDataSlot.invoke();
         YxTestPrivate::checkLastRowComplete(YxTestTable::globalTestTable());
     }
 
@@ -264,7 +306,7 @@ void TestFunctionRunner::runAll()
 
         if (!YxTestResult::skipCurrentTest() && !YxTestResult::currentTestFailed()) {
             if (initTestCaseSlot.isValid())
-                invokeOnTestObject(initTestCaseSlot);
+                initTestCaseSlot.invoke();
             const bool failed = YxTestResult::currentTestFailed();
             YxTestResult::finishedCurrentTestData();
             YxTestResult::finishedCurrentTestDataCleanup();
@@ -286,7 +328,7 @@ void TestFunctionRunner::runAll()
             YxTestResult::setBlacklistCurrentTest(false);
             YxTestResult::setCurrentTestFunction("cleanupTestCase");
             if (cleanupTestCaseSlot.isValid())
-                invokeOnTestObject(cleanupTestCaseSlot);
+                cleanupTestCaseSlot.invoke();
             YxTestResult::finishedCurrentTestData();
             YxTestResult::setSkipCurrentTest(wasSkipped || YxTestResult::skipCurrentTest());
             YxTestResult::finishedCurrentTestDataCleanup();
@@ -347,28 +389,50 @@ void TestFunctionRunner::runFunction(int index, const char *tag, YxTest::WatchDo
 {
     // The meta-object's own text: it outlives every frame, so the name stays
     // valid for the loggers even while an exception unwinds this one.
-    const char *name = functions[size_t(index)].rawName();
+    const char *name = functions[size_t(index)].name();
 
     YxBenchmarkTestMethodData benchmarkData;
     YxBenchmarkTestMethodData::current = &benchmarkData;
 
     YxTestTable localTable;
     // Destroyed before the table: the result state must not keep pointing at
-    // its rows when an exception leaves this frame.
-    struct RowStateGuard
+    // its rows when an exception leaves this frame. It resets what this frame
+    // made current and did not reset itself, as this frame knows it: the
+    // shared state may show no row for a moment while another thread logs
+    // outside any row.
+    struct RowState
     {
-        ~RowStateGuard()
+        bool row = false;
+        bool globalRow = false;
+
+        void setRow(YxTestData *data)
         {
-            YxTestResult::setCurrentTestData(nullptr);
-            YxTestResult::setCurrentGlobalTestData(nullptr);
+            YxTestResult::setCurrentTestData(data);
+            row = data != nullptr;
         }
-    } rowStateGuard;
+        void setGlobalRow(YxTestData *data)
+        {
+            YxTestResult::setCurrentGlobalTestData(data);
+            globalRow = data != nullptr;
+        }
+        void clearGlobalRow()
+        {
+            if (globalRow)
+                setGlobalRow(nullptr);
+        }
+        ~RowState()
+        {
+            if (row)
+                YxTestResult::setCurrentTestData(nullptr);
+            clearGlobalRow();
+        }
+    } rowState;
     YxTestResult::setCurrentTestFunction(name);
 
     YxTestTable *global = YxTestTable::globalTestTable();
     const int globalCount = global->dataCount();
     if (!global->isEmpty())
-        YxTestResult::setCurrentGlobalTestData(global->testData(0));
+        rowState.setGlobalRow(global->testData(0));
 
     invokeDataFunction(dataFunctions[size_t(index)]);
     // An expectation is meant for a check of a row; the _data function's
@@ -389,7 +453,7 @@ void TestFunctionRunner::runFunction(int index, const char *tag, YxTest::WatchDo
                 const char *localTag = count > 0 ? localTable.testData(d)->dataTag() : nullptr;
                 if (tagSelects(tag, globalTag, localTag)) {
                     YxTestPrivate::checkBlackLists(name, localTag, globalTag);
-                    YxTestResult::setCurrentTestData(d < count ? localTable.testData(d) : nullptr);
+                    rowState.setRow(d < count ? localTable.testData(d) : nullptr);
                     YxTestLog::openRow();
                     YxTestPrivate::yxtestMouseButtons = 0;
                     if (watchdog)
@@ -398,11 +462,11 @@ void TestFunctionRunner::runFunction(int index, const char *tag, YxTest::WatchDo
                     runRow(index);
                     if (watchdog)
                         watchdog->notifyFunctionEnd();
-                    YxTestResult::setCurrentTestData(nullptr);
+                    rowState.setRow(nullptr);
                     found = true;
                     // Without global rows a tag names one row: the first that carries it.
                     if (tag && globalCount == 0) {
-                        YxTestResult::setCurrentGlobalTestData(nullptr);
+                        rowState.clearGlobalRow();
                         stop = true;
                         break;
                     }
@@ -411,10 +475,10 @@ void TestFunctionRunner::runFunction(int index, const char *tag, YxTest::WatchDo
             } while (d < count);
             if (stop)
                 break;
-            YxTestResult::setCurrentGlobalTestData(nullptr);
+            rowState.clearGlobalRow();
             ++g;
             if (g < globalCount && !global->isEmpty())
-                YxTestResult::setCurrentGlobalTestData(global->testData(g));
+                rowState.setGlobalRow(global->testData(g));
         } while (g < globalCount);
     }
 
@@ -436,7 +500,7 @@ bool TestFunctionRunner::invokeRowOnce(int index, bool earlierRunsRecorded, bool
 {
     testFunctionRunning = true;
     if (initSlot.isValid())
-        invokeOnTestObject(initSlot);
+        initSlot.invoke();
     if (testSkippedOrFailed()) {
         testFunctionRunning = false;
         YxTestResult::finishedCurrentTestData();
@@ -450,7 +514,7 @@ bool TestFunctionRunner::invokeRowOnce(int index, bool earlierRunsRecorded, bool
     methodData->hasResults = false;
     methodData->resultAccepted = false;
 
-    if (!invokeOnTestObject(functions[size_t(index)])) {
+    if (!functions[size_t(index)].invoke()) {
         YxTestResult::addFailure("Unable to execute slot", __FILE__, __LINE__);
         *invocationFailed = true;
     }
@@ -459,7 +523,7 @@ bool TestFunctionRunner::invokeRowOnce(int index, bool earlierRunsRecorded, bool
     YxTestResult::finishedCurrentTestData();
 
     if (cleanupSlot.isValid())
-        invokeOnTestObject(cleanupSlot);
+        cleanupSlot.invoke();
     // An expectation cleanup() left without a check fails this invocation;
     // a benchmark's next invocation must not inherit it.
     YxTestResult::finishedCurrentTestData();
@@ -674,7 +738,7 @@ void listDataTags(FILE *stream)
             continue;
         YxTestTable local;
         const char *slot = method.rawName(); // a test function's signature is "name()"
-        invokeDataFunction(dataFunctionOf(mo, slot));
+        invokeDataFunction(TestSlot(dataFunctionOf(mo, slot)));
 
         const int localCount = local.dataCount();
         if (global->dataCount() == 0) {
@@ -770,7 +834,7 @@ int yxRun()
             failWithoutTestFunctions(currentTestObject->metaObject());
         } else {
             YxTestPrivate::applySharding(selected);
-            TestFunctionRunner runner(currentTestObject, std::move(selected));
+            TestFunctionRunner runner(currentTestObject, selected);
             runner.runAll();
         }
     } catch (...) {
