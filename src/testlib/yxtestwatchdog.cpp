@@ -1,17 +1,18 @@
 #include "yxtestwatchdog.h"
 
-#include "yxsignaldumper.h"
 #include "yxtestcrashhandler.h"
 
 #include <yxelapsedtimer.h>
 #include <yxglobal.h>
 #include <yxlogging.h>
-#include <yxstring.h>
 
 #include <algorithm>
 
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
+#include <string.h>
+#include <time.h>
 
 namespace YxTest {
 
@@ -35,31 +36,46 @@ void blockAllButCrashSignals(sigset_t *previous)
     pthread_sigmask(SIG_BLOCK, &mask, previous);
 }
 
+void sleepMilliseconds(unsigned long ms)
+{
+    timespec left{ time_t(ms / 1000), long(ms % 1000) * 1000000L };
+    while (nanosleep(&left, &left) != 0) {
+    }
+}
+
 } // namespace
 
 WatchDog::WatchDog()
 {
-    setObjectName(YxString::fromLatin1("YxTest Watchdog"));
-    // It starts while the first test function may already run; a signal
-    // trace of that function is not to show it.
-    ignoreSignalsOf(this);
-    // The thread inherits the mask, so no signal meant for the test threads
-    // can reach it before it runs, and nobody has to wait for it to start.
-    sigset_t previous;
-    blockAllButCrashSignals(&previous);
-    start(InheritPriority);
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    // A bare thread, detached: it needs no event loop, thread data or
+    // signals of its own, and nobody ever waits for it.
+    static const bool started = [] {
+        // The thread inherits the mask, so no signal meant for the test
+        // threads can reach it before it runs, and nobody has to wait for it
+        // to start.
+        sigset_t previous;
+        blockAllButCrashSignals(&previous);
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+        pthread_t thread;
+        const int error = pthread_create(&thread, &attributes, &WatchDog::watch, nullptr);
+        pthread_attr_destroy(&attributes);
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        if (error != 0) {
+            yxWarning("The watchdog thread did not start (%s): test functions have no time limit",
+                      strerror(error));
+            return false;
+        }
+        return true;
+    }();
+    (void)started;
 }
 
 WatchDog::~WatchDog()
 {
-    {
-        YxMutexLocker locker(&mutex);
-        stopping = true;
-        condition.wakeAll();
-    }
-    wait();
-    ignoreSignalsOf(nullptr);
+    if (state.load(std::memory_order_relaxed) & 1)
+        notifyFunctionEnd();
 }
 
 int WatchDog::functionTimeout()
@@ -72,8 +88,10 @@ int WatchDog::functionTimeout()
     return functionTimeoutSetting;
 }
 
-void WatchDog::run()
+void *WatchDog::watch(void *)
 {
+    // Named from inside: from outside it takes a file of /proc.
+    pthread_setname_np(pthread_self(), "YxTest Watchdog");
     const int timeout = functionTimeout();
     // How late a time-out may be noticed: a sixteenth of the budget, at
     // most a second, so that a quiet thread wakes rarely.
@@ -81,11 +99,8 @@ void WatchDog::run()
     yxuint64 watched = 0; // the state of the running row being timed
     YxElapsedTimer running;
 
-    YxMutexLocker locker(&mutex);
-    while (!stopping) {
-        condition.wait(&mutex, period);
-        if (stopping)
-            break;
+    for (;;) {
+        sleepMilliseconds(period);
         const yxuint64 seen = state.load(std::memory_order_acquire);
         if (!(seen & 1)) {
             watched = 0;
@@ -103,7 +118,6 @@ void WatchDog::run()
         // The row timed out. The fatal message below reaches the test
         // log's handler, which closes every report before the framework
         // ends the process.
-        locker.unlock();
         fflush(stderr);
         YxTestPrivate::writeRunTimes();
         if (YxTestPrivate::stackTraceDebugger() != YxTestPrivate::StackTraceDebugger::None)
