@@ -10,12 +10,16 @@
 #include "yxstringlist.h"
 #include "yxvariant.h"
 
+#include <array>
 #include <atomic>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,8 +82,9 @@ constexpr Builtin builtins[] = {
 };
 
 // Other spellings of built-in types, as typedefs of this library and of the
-// C library name them (on this platform's data model).
-const std::pair<const char *, int> builtinAliases[] = {
+// C library name them (on this platform's data model). Written normalised:
+// they are compared as they stand.
+constexpr std::pair<const char *, int> builtinAliases[] = {
     {"yxint8", YxMetaType::SChar},        {"yxuint8", YxMetaType::UChar},
     {"yxint16", YxMetaType::Short},       {"yxuint16", YxMetaType::UShort},
     {"yxint32", YxMetaType::Int},         {"yxuint32", YxMetaType::UInt},
@@ -94,6 +99,52 @@ const std::pair<const char *, int> builtinAliases[] = {
 template <typename T> constexpr int idOfTypedef()
 {
     return YxMetaTypePrivate::BuiltinId<T>::value;
+}
+
+// Typedefs whose type depends on the platform's data model.
+constexpr std::pair<const char *, int> builtinTypedefs[] = {
+    {"int64_t", idOfTypedef<int64_t>()},     {"uint64_t", idOfTypedef<uint64_t>()},
+    {"yxint64", idOfTypedef<yxint64>()},     {"yxuint64", idOfTypedef<yxuint64>()},
+    {"size_t", idOfTypedef<size_t>()},       {"yxsizetype", idOfTypedef<yxsizetype>()},
+    {"ptrdiff_t", idOfTypedef<ptrdiff_t>()}, {"yxuintptr", idOfTypedef<yxuintptr>()},
+    {"intptr_t", idOfTypedef<intptr_t>()},   {"uintptr_t", idOfTypedef<uintptr_t>()},
+};
+
+struct BuiltinName
+{
+    std::string_view name;
+    int id;
+};
+
+constexpr size_t builtinNameCount =
+        std::size(builtins) + 1 + std::size(builtinAliases) + std::size(builtinTypedefs);
+
+constexpr std::array<BuiltinName, builtinNameCount> collectBuiltinNames()
+{
+    std::array<BuiltinName, builtinNameCount> all{};
+    size_t n = 0;
+    for (const Builtin &b : builtins)
+        all[n++] = {b.iface.name, b.id};
+    all[n++] = {"void", YxMetaType::Void};
+    for (const auto &a : builtinAliases)
+        all[n++] = {a.first, a.second};
+    for (const auto &t : builtinTypedefs)
+        all[n++] = {t.first, t.second};
+    return all;
+}
+
+// Every normalised name of a built-in type. They live in a constant table,
+// not in the registry's map: a program that never asks for a type by name
+// pays nothing for them at start-up.
+constexpr std::array<BuiltinName, builtinNameCount> builtinNames = collectBuiltinNames();
+
+int builtinIdOfName(std::string_view name) noexcept
+{
+    for (const BuiltinName &b : builtinNames) {
+        if (b.name == name)
+            return b.id;
+    }
+    return 0;
 }
 
 class Registry
@@ -125,8 +176,7 @@ public:
     int lookup(const std::string &normalized)
     {
         std::lock_guard<std::mutex> lock(mutex);
-        auto it = names.find(normalized);
-        return it == names.end() ? 0 : it->second;
+        return idOfNameLocked(normalized);
     }
 
     int registerType(const YxMetaTypeInterface *iface, const char *explicitName)
@@ -141,25 +191,23 @@ public:
         const std::string &primary = given.empty() ? spelled : given;
         if (primary.empty())
             return 0;
-        auto it = names.find(primary);
-        if (it != names.end()) {
+        if (const int known = idOfNameLocked(primary)) {
             if (!spelled.empty())
-                names.emplace(spelled, it->second);
-            return it->second;
+                addNameLocked(spelled, known);
+            return known;
         }
         if (!given.empty()) {
-            auto sp = names.find(spelled);
-            if (sp != names.end()) {
+            if (const int known = idOfNameLocked(spelled)) {
                 // Known under its spelled name: the given name becomes the
                 // one it is shown by.
-                names.emplace(given, sp->second);
-                if (sp->second >= YxMetaType::User) {
+                addNameLocked(given, known);
+                if (known >= YxMetaType::User) {
                     // The old name may still be in a reader's hands: keep it.
-                    const char *old = mutableEntry(sp->second)->name.exchange(yxstrdup(given.c_str()),
-                                                                              std::memory_order_acq_rel);
+                    const char *old = mutableEntry(known)->name.exchange(yxstrdup(given.c_str()),
+                                                                         std::memory_order_acq_rel);
                     retiredNames.push_back(old);
                 }
-                return sp->second;
+                return known;
             }
         }
         const int n = nextUser++;
@@ -176,15 +224,17 @@ public:
         e.name.store(yxstrdup(primary.c_str()), std::memory_order_relaxed);
         e.iface.store(iface, std::memory_order_release);
         const int id = YxMetaType::User + n;
-        names.emplace(primary, id);
+        addNameLocked(primary, id);
         if (!spelled.empty())
-            names.emplace(spelled, id);
+            addNameLocked(spelled, id);
         return id;
     }
 
     bool addAlias(const std::string &alias, int id)
     {
         std::lock_guard<std::mutex> lock(mutex);
+        if (const int builtin = builtinIdOfName(alias))
+            return builtin == id;
         auto r = names.emplace(alias, id);
         return r.second || r.first->second == id;
     }
@@ -195,23 +245,24 @@ private:
         for (const Builtin &b : builtins) {
             builtinEntries[b.id].iface.store(&b.iface, std::memory_order_relaxed);
             builtinEntries[b.id].name.store(b.iface.name, std::memory_order_relaxed);
-            names.emplace(b.iface.name, b.id);
         }
         builtinEntries[YxMetaType::Void].iface.store(&voidInterface, std::memory_order_relaxed);
         builtinEntries[YxMetaType::Void].name.store("void", std::memory_order_relaxed);
-        names.emplace("void", int(YxMetaType::Void));
-        for (const auto &a : builtinAliases)
-            names.emplace(YxMetaTypeName::normalizedType(std::string(a.first)), a.second);
-        names.emplace("int64_t", idOfTypedef<int64_t>());
-        names.emplace("uint64_t", idOfTypedef<uint64_t>());
-        names.emplace("yxint64", idOfTypedef<yxint64>());
-        names.emplace("yxuint64", idOfTypedef<yxuint64>());
-        names.emplace("size_t", idOfTypedef<size_t>());
-        names.emplace("yxsizetype", idOfTypedef<yxsizetype>());
-        names.emplace("ptrdiff_t", idOfTypedef<ptrdiff_t>());
-        names.emplace("yxuintptr", idOfTypedef<yxuintptr>());
-        names.emplace("intptr_t", idOfTypedef<intptr_t>());
-        names.emplace("uintptr_t", idOfTypedef<uintptr_t>());
+    }
+
+    // A name is bound once: a built-in name always, any other by the first
+    // registration that uses it.
+    int idOfNameLocked(const std::string &name) const
+    {
+        if (const int builtin = builtinIdOfName(name))
+            return builtin;
+        auto it = names.find(name);
+        return it == names.end() ? 0 : it->second;
+    }
+    void addNameLocked(const std::string &name, int id)
+    {
+        if (!builtinIdOfName(name))
+            names.emplace(name, id);
     }
 
     // "... [with T = ns::Foo]" (g++) or "... [T = ns::Foo]" (clang).

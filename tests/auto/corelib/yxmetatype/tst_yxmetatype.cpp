@@ -126,6 +126,11 @@ void TestYxMetaType::fromNameNormalises()
         {"yxlonglong", YxMetaType::LongLong},
         {"yxint32", YxMetaType::Int},
         {"yxint64", yxMetaTypeId<yxint64>()},
+        {"size_t", yxMetaTypeId<size_t>()},
+        {"uint8_t", YxMetaType::UChar},
+        {"YxList<YxString>", YxMetaType::YxStringList},
+        {"decltype(nullptr)", YxMetaType::Nullptr},
+        {"void", YxMetaType::Void},
         {"YxString&", YxMetaType::UnknownType}, // a non-const reference is another type
         {"Nonexistent", YxMetaType::UnknownType},
         {"", YxMetaType::UnknownType},
@@ -158,6 +163,10 @@ void TestYxMetaType::registration()
     YXCOMPARE(YxMetaType::fromName("const SizeAlias &").id(), sizeId);
     YXVERIFY(!YxMetaType::registerTypedef("SizeAlias", trackedNamed)); // taken
     YXVERIFY(!YxMetaType::registerTypedef("Dangling", 999999));
+    // A built-in name keeps its type.
+    YXVERIFY(YxMetaType::registerTypedef("yxint32", YxMetaType::Int));
+    YXVERIFY(!YxMetaType::registerTypedef("const int &", sizeId));
+    YXCOMPARE(YxMetaType::fromName("int").id(), int(YxMetaType::Int));
     YXVERIFY(YxMetaType::isRegistered(sizeId));
     YXVERIFY(!YxMetaType::isRegistered(sizeId + 10000));
 
