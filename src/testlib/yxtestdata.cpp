@@ -10,7 +10,10 @@
 #include <yxlatin1string.h>
 #include <yxstring.h>
 
+#include <new>
+
 #include <stdarg.h>
+#include <string.h>
 
 #include <string>
 #include <string_view>
@@ -21,6 +24,8 @@ static const char *typeName(int id)
     return name ? name : "";
 }
 
+// A row's state, its cells and its tag's copy share one block: a table of
+// many rows costs one allocation per row for them, not three.
 class YxTestDataPrivate
 {
 public:
@@ -30,19 +35,24 @@ public:
     int cellCount = 0;   // fixed at creation: the parent's columns then
     int filledCount = 0; // values go to the columns in order
 };
+static_assert(sizeof(YxTestDataPrivate) % alignof(void *) == 0, "the cells follow it");
 
-YxTestData::YxTestData(const char *tag, YxTestTable *parent) : d(new YxTestDataPrivate)
+YxTestData::YxTestData(const char *tag, YxTestTable *parent)
 {
     YX_ASSERT(tag);
     YX_ASSERT(parent);
-    d->tag = yxstrdup(tag);
+    const int cellCount = parent->elementCount();
+    const size_t tagSize = strlen(tag) + 1;
+    void *block = ::operator new(sizeof(YxTestDataPrivate) + sizeof(void *) * size_t(cellCount)
+                                 + tagSize);
+    d = new (block) YxTestDataPrivate;
     d->parent = parent;
-    d->cellCount = parent->elementCount();
-    if (d->cellCount > 0) {
-        d->cells = new void *[size_t(d->cellCount)];
-        for (int i = 0; i < d->cellCount; ++i)
-            d->cells[i] = nullptr;
-    }
+    d->cellCount = cellCount;
+    d->cells = reinterpret_cast<void **>(d + 1);
+    for (int i = 0; i < cellCount; ++i)
+        d->cells[i] = nullptr;
+    d->tag = reinterpret_cast<char *>(d->cells + cellCount);
+    memcpy(d->tag, tag, tagSize);
 }
 
 YxTestData::~YxTestData()
@@ -51,9 +61,8 @@ YxTestData::~YxTestData()
         if (d->cells[i])
             YxMetaType(d->parent->elementTypeId(i)).destroy(d->cells[i]);
     }
-    delete[] d->cells;
-    delete[] d->tag;
-    delete d;
+    d->~YxTestDataPrivate();
+    ::operator delete(d);
 }
 
 void YxTestData::append(int type, const void *data)
