@@ -12,6 +12,8 @@
 #include <yxstring.h>
 #include <yxsysinfo.h>
 
+#include <initializer_list>
+
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -51,6 +53,23 @@ const char *messageLabel(YxAbstractTestLogger::MessageTypes type)
     case YxAbstractTestLogger::Warning: return "WARNING";
     }
     return "??????";
+}
+
+// The parts one after another into out, with a terminating NUL; their
+// length, or -1 (out's content then undefined) when they do not fit.
+int copyParts(char *out, size_t capacity, std::initializer_list<const char *> parts)
+{
+    char *const start = out;
+    char *const last = out + capacity - 1;
+    for (const char *part : parts) {
+        for (; part && *part; ++part) {
+            if (out == last)
+                return -1;
+            *out++ = *part;
+        }
+    }
+    *out = '\0';
+    return int(out - start);
 }
 
 // A fixed line of at most 1022 characters; what does not fit is cut.
@@ -248,10 +267,27 @@ void YxPlainTestLogger::printMessage(const char *label, const char *msg, const c
 
     // Built once, filtered and written in place: every verdict of a run
     // comes through here.
+    if (label != linePrefixParts[0] || id[0] != linePrefixParts[1] || id[1] != linePrefixParts[2]) {
+        linePrefixParts[0] = label;
+        linePrefixParts[1] = id[0];
+        linePrefixParts[2] = id[1];
+        linePrefixLength = copyParts(linePrefix, sizeof linePrefix, { label, ": ", id[0], id[1] });
+    }
     YxTestCharBuffer text;
-    int length = YxTestPrivate::concatToBuffer(
-            &text, { label, ": ", id[0], id[1], id[2], id[3], id[4], id[5], id[6], id[7],
-                     msg[0] ? " " : "", msg, location.constData(), "\n" });
+    int length = -1;
+    if (linePrefixLength >= 0) {
+        memcpy(text.data(), linePrefix, size_t(linePrefixLength));
+        const int rest = copyParts(text.data() + linePrefixLength,
+                                   size_t(text.size() - linePrefixLength),
+                                   { id[2], id[3], id[4], id[5], id[6], id[7], msg[0] ? " " : "",
+                                     msg, location.constData(), "\n" });
+        if (rest >= 0)
+            length = linePrefixLength + rest;
+    }
+    if (length < 0)
+        length = YxTestPrivate::concatToBuffer(
+                &text, { label, ": ", id[0], id[1], id[2], id[3], id[4], id[5], id[6], id[7],
+                         msg[0] ? " " : "", msg, location.constData(), "\n" });
     if (length >= text.size()) {
         // Too long for one line: the message is cut visibly, and the line
         // still ends with its location and line feed.

@@ -32,6 +32,12 @@ private:
                       int line = 0);
     void printBenchmarkResultsHeader(const YxBenchmarkResult &result);
     void printBenchmarkResults(const YxList<YxBenchmarkResult> &results);
+
+    // "PASS   : Class::", the start of nearly every line, made once for the
+    // label and the class it was made for and copied into each line.
+    char linePrefix[128];
+    int linePrefixLength = -1; // -1: none made, or too long to keep
+    const char *linePrefixParts[3] = { nullptr, nullptr, nullptr };
 };
 
 namespace YxTestPrivate {
