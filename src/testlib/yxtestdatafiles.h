@@ -4,15 +4,15 @@
 // Test programs use the macros of yxtest.h:
 //     const YxString path = YXFINDTESTDATA("input/sample.txt");
 //     const YxSharedPointer<YxTemporaryDir> dir = YXEXTRACTTESTDATA("/fixtures");
-// (include yxstring.h, and yxtemporarydir.h to use the directory).
+// (include yxtemporarydir.h to use the directory).
 #ifndef YXTESTDATAFILES_H
 #define YXTESTDATAFILES_H
 
 #include "yxtestglobal.h"
-#include "yxsharedpointer.h"
 
 class YxString;
-class YxTemporaryDir;
+class YxTemporaryDir; // to use the directory of YXEXTRACTTESTDATA: #include <yxtemporarydir.h>
+template <typename T> class YxSharedPointer; // #include <yxtemporarydir.h>
 
 namespace YxTest {
 

@@ -4,6 +4,7 @@
 #define YXTEMPORARYDIR_H
 
 #include "yxglobal.h"
+#include "yxsharedpointer.h" // YXEXTRACTTESTDATA hands a directory out in one
 #include "yxstring.h"
 
 class YX_CORE_EXPORT YxTemporaryDir

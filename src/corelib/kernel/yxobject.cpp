@@ -7,6 +7,7 @@
 #include "yxmetamethod.h"
 #include "yxmetatypename_p.h"
 #include "yxobject_p.h"
+#include "yxsignalspy.h"
 #include "yxthread.h"
 #include "yxthread_p.h"
 #include "yxvariant.h"

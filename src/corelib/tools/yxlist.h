@@ -14,13 +14,25 @@
 
 #include <initializer_list>
 
+// The parts of YxList that do not depend on the element type, compiled
+// once in the library.
+struct YX_CORE_EXPORT YxListData
+{
+    // The capacity for at least needed elements, growing by half.
+    static yxsizetype grownCapacity(yxsizetype capacity, yxsizetype needed) noexcept;
+    // Clamps [pos, pos + len) (len -1: to the end) to [0, size); false when
+    // nothing is left.
+    static bool clampRange(yxsizetype &pos, yxsizetype &len, yxsizetype size) noexcept;
+    YX_NORETURN static void outOfRange(const char *where) noexcept;
+};
+
 template <typename T>
 class YxList
 {
+    // Iterator forms are templates so that a literal 0 index never reads
+    // as a null iterator.
     template <typename It>
-    struct IsIterator : YxTraits::BoolConstant<YxTraits::isSame<It, T *> || YxTraits::isSame<It, const T *>>
-    {
-    };
+    using IfIterator = YxTraits::EnableIfT<YxTraits::isSame<It, T *> || YxTraits::isSame<It, const T *>>;
 
 public:
     using value_type = T;
@@ -34,22 +46,9 @@ public:
     using const_iterator = const T *;
 
     YxList() noexcept = default;
-    YxList(std::initializer_list<T> init)
-    {
-        reserve(yxsizetype(init.size()));
-        for (const T &v : init)
-            new (YxTraits::place, m_data + m_size++) T(v);
-    }
-    explicit YxList(yxsizetype size)
-    {
-        resize(size);
-    }
-    YxList(yxsizetype size, const T &value)
-    {
-        reserve(size);
-        while (m_size < size)
-            new (YxTraits::place, m_data + m_size++) T(value);
-    }
+    YxList(std::initializer_list<T> init) { appendCopies(init.begin(), yxsizetype(init.size())); }
+    explicit YxList(yxsizetype size) { resize(size); }
+    YxList(yxsizetype size, const T &value) { resize(size, value); }
     template <typename InputIt,
               typename = decltype(*YxTraits::declval<InputIt &>(), ++YxTraits::declval<InputIt &>(), void())>
     YxList(InputIt first, InputIt last)
@@ -57,41 +56,27 @@ public:
         for (; first != last; ++first)
             append(*first);
     }
-    YxList(const YxList &other)
-    {
-        reserve(other.m_size);
-        for (yxsizetype i = 0; i < other.m_size; ++i)
-            new (YxTraits::place, m_data + m_size++) T(other.m_data[i]);
-    }
-    YxList(YxList &&other) noexcept
-        : m_data(other.m_data), m_size(other.m_size), m_capacity(other.m_capacity)
-    {
-        other.m_data = nullptr;
-        other.m_size = other.m_capacity = 0;
-    }
+    YxList(const YxList &other) { appendCopies(other.m_data, other.m_size); }
+    YxList(YxList &&other) noexcept { swap(other); }
     ~YxList()
     {
-        destroyAll();
+        truncateTo(0);
         ::operator delete(m_data);
     }
     YxList &operator=(const YxList &other)
     {
-        if (this != &other) {
-            YxList copy(other);
-            swap(copy);
-        }
+        if (this != &other)
+            YxList(other).swap(*this);
         return *this;
     }
     YxList &operator=(YxList &&other) noexcept
     {
-        YxList moved(YxTraits::move(other));
-        swap(moved);
+        YxList(YxTraits::move(other)).swap(*this);
         return *this;
     }
     YxList &operator=(std::initializer_list<T> init)
     {
-        YxList copy(init);
-        swap(copy);
+        YxList(init).swap(*this);
         return *this;
     }
     void swap(YxList &other) noexcept
@@ -120,44 +105,27 @@ public:
     }
     void resize(yxsizetype n)
     {
-        if (n < 0)
-            n = 0;
-        if (n < m_size) {
-            truncateTo(n);
-            return;
-        }
+        truncateTo(n < 0 ? n = 0 : n);
         reserve(n);
         while (m_size < n)
             new (YxTraits::place, m_data + m_size++) T();
     }
     void resize(yxsizetype n, const T &value)
     {
-        if (n < 0)
-            n = 0;
-        if (n < m_size) {
-            truncateTo(n);
-            return;
-        }
-        if (n > m_capacity) {
-            T copy(value);
-            reserve(n);
-            while (m_size < n)
-                new (YxTraits::place, m_data + m_size++) T(copy);
-            return;
-        }
-        while (m_size < n)
-            new (YxTraits::place, m_data + m_size++) T(value);
+        truncateTo(n < 0 ? n = 0 : n);
+        if (n > m_size)
+            insert(m_size, n - m_size, value);
     }
-    void clear() noexcept { destroyAll(); }
+    void clear() noexcept { truncateTo(0); }
 
     const T &at(yxsizetype i) const
     {
-        YX_ASSERT_X(i >= 0 && i < m_size, "YxList::at", "index out of range");
+        checkIndex(i >= 0 && i < m_size, "YxList::at");
         return m_data[i];
     }
     T &operator[](yxsizetype i)
     {
-        YX_ASSERT_X(i >= 0 && i < m_size, "YxList::operator[]", "index out of range");
+        checkIndex(i >= 0 && i < m_size, "YxList::operator[]");
         return m_data[i];
     }
     const T &operator[](yxsizetype i) const { return at(i); }
@@ -193,53 +161,11 @@ public:
     const_iterator constBegin() const noexcept { return m_data; }
     const_iterator constEnd() const noexcept { return m_data + m_size; }
 
-    void append(const T &value)
-    {
-        if (m_size == m_capacity) {
-            // value may live inside this list: copy it before moving storage.
-            T copy(value);
-            grow(m_size + 1);
-            new (YxTraits::place, m_data + m_size++) T(YxTraits::move(copy));
-            return;
-        }
-        new (YxTraits::place, m_data + m_size++) T(value);
-    }
-    void append(T &&value)
-    {
-        if (m_size == m_capacity) {
-            T moved(YxTraits::move(value));
-            grow(m_size + 1);
-            new (YxTraits::place, m_data + m_size++) T(YxTraits::move(moved));
-            return;
-        }
-        new (YxTraits::place, m_data + m_size++) T(YxTraits::move(value));
-    }
-    void append(const YxList &other)
-    {
-        if (&other == this) {
-            YxList copy(other);
-            append(copy);
-            return;
-        }
-        reserveForGrowth(m_size + other.m_size);
-        for (yxsizetype i = 0; i < other.m_size; ++i)
-            new (YxTraits::place, m_data + m_size++) T(other.m_data[i]);
-    }
-    void append(YxList &&other)
-    {
-        if (&other == this) {
-            append(static_cast<const YxList &>(other));
-            return;
-        }
-        reserveForGrowth(m_size + other.m_size);
-        for (yxsizetype i = 0; i < other.m_size; ++i)
-            new (YxTraits::place, m_data + m_size++) T(YxTraits::move(other.m_data[i]));
-        other.clear();
-    }
     template <typename... Args>
     T &emplaceBack(Args &&...args)
     {
         if (m_size == m_capacity) {
+            // The arguments may live inside this list: use them before moving storage.
             T made(YxTraits::forward<Args>(args)...);
             grow(m_size + 1);
             new (YxTraits::place, m_data + m_size) T(YxTraits::move(made));
@@ -250,6 +176,25 @@ public:
     }
     template <typename... Args>
     T &emplace_back(Args &&...args) { return emplaceBack(YxTraits::forward<Args>(args)...); }
+    void append(const T &value) { emplaceBack(value); }
+    void append(T &&value) { emplaceBack(YxTraits::move(value)); }
+    void append(const YxList &other)
+    {
+        if (&other == this)
+            append(YxList(other));
+        else
+            appendCopies(other.m_data, other.m_size);
+    }
+    void append(YxList &&other)
+    {
+        if (&other == this)
+            return append(static_cast<const YxList &>(other));
+        if (m_size + other.m_size > m_capacity)
+            grow(m_size + other.m_size);
+        for (T &v : other)
+            new (YxTraits::place, m_data + m_size++) T(YxTraits::move(v));
+        other.clear();
+    }
     void push_back(const T &value) { append(value); }
     void push_back(T &&value) { append(YxTraits::move(value)); }
     void prepend(const T &value) { insert(0, value); }
@@ -257,34 +202,22 @@ public:
     void push_front(const T &value) { insert(0, value); }
 
     // Inserts before position i (0 <= i <= size()).
-    void insert(yxsizetype i, const T &value)
-    {
-        T copy(value);
-        insert(i, YxTraits::move(copy));
-    }
+    void insert(yxsizetype i, const T &value) { insert(i, 1, value); }
     void insert(yxsizetype i, T &&value)
     {
-        YX_ASSERT_X(i >= 0 && i <= m_size, "YxList::insert", "index out of range");
-        if (m_size == m_capacity) {
-            T moved(YxTraits::move(value));
-            grow(m_size + 1);
-            openGap(i);
-            new (YxTraits::place, m_data + i) T(YxTraits::move(moved));
-        } else {
-            openGap(i);
-            new (YxTraits::place, m_data + i) T(YxTraits::move(value));
-        }
-        ++m_size;
+        T moved(YxTraits::move(value)); // value may live inside this list
+        new (YxTraits::place, openGap(i, 1)) T(YxTraits::move(moved));
     }
     void insert(yxsizetype i, yxsizetype n, const T &value)
     {
-        T copy(value);
+        if (n <= 0)
+            return;
+        const T copy(value);
+        T *gap = openGap(i, n);
         for (yxsizetype k = 0; k < n; ++k)
-            insert(i, copy);
+            new (YxTraits::place, gap + k) T(copy);
     }
-    // Iterator forms are templates so that a literal 0 index never reads
-    // as a null iterator.
-    template <typename It, typename = YxTraits::EnableIfT<IsIterator<It>::value>>
+    template <typename It, typename = IfIterator<It>>
     iterator insert(It before, const T &value)
     {
         const yxsizetype i = before - m_data;
@@ -297,7 +230,7 @@ public:
 
     void remove(yxsizetype i, yxsizetype n = 1)
     {
-        YX_ASSERT_X(i >= 0 && n >= 0 && i + n <= m_size, "YxList::remove", "index out of range");
+        checkIndex(i >= 0 && n >= 0 && i + n <= m_size, "YxList::remove");
         if (n == 0)
             return;
         for (yxsizetype k = i; k + n < m_size; ++k)
@@ -309,14 +242,9 @@ public:
     void removeLast() { remove(m_size - 1, 1); }
     void pop_back() { removeLast(); }
     void pop_front() { removeFirst(); }
-    template <typename It, typename = YxTraits::EnableIfT<IsIterator<It>::value>>
-    iterator erase(It pos)
-    {
-        const yxsizetype i = pos - m_data;
-        remove(i, 1);
-        return m_data + i;
-    }
-    template <typename It, typename = YxTraits::EnableIfT<IsIterator<It>::value>>
+    template <typename It, typename = IfIterator<It>>
+    iterator erase(It pos) { return erase(pos, pos + 1); }
+    template <typename It, typename = IfIterator<It>>
     iterator erase(It first, It last)
     {
         const yxsizetype i = first - m_data;
@@ -336,10 +264,9 @@ public:
     bool removeOne(const U &value)
     {
         const yxsizetype i = indexOf(value);
-        if (i < 0)
-            return false;
-        removeAt(i);
-        return true;
+        if (i >= 0)
+            removeAt(i);
+        return i >= 0;
     }
     template <typename U>
     yxsizetype removeAll(const U &value)
@@ -353,11 +280,11 @@ public:
     {
         yxsizetype kept = 0;
         for (yxsizetype i = 0; i < m_size; ++i) {
-            if (pred(m_data[i]))
-                continue;
-            if (kept != i)
-                m_data[kept] = YxTraits::move(m_data[i]);
-            ++kept;
+            if (!pred(m_data[i])) {
+                if (kept != i)
+                    m_data[kept] = YxTraits::move(m_data[i]);
+                ++kept;
+            }
         }
         const yxsizetype removed = m_size - kept;
         truncateTo(kept);
@@ -378,11 +305,7 @@ public:
     template <typename U>
     yxsizetype lastIndexOf(const U &value, yxsizetype from = -1) const
     {
-        if (from < 0)
-            from += m_size;
-        else if (from >= m_size)
-            from = m_size - 1;
-        for (yxsizetype i = from; i >= 0; --i) {
+        for (yxsizetype i = from < 0 ? from + m_size : from >= m_size ? m_size - 1 : from; i >= 0; --i) {
             if (m_data[i] == value)
                 return i;
         }
@@ -394,8 +317,8 @@ public:
     yxsizetype count(const U &value) const
     {
         yxsizetype n = 0;
-        for (yxsizetype i = 0; i < m_size; ++i)
-            n += (m_data[i] == value) ? 1 : 0;
+        for (const T &e : *this)
+            n += (e == value) ? 1 : 0;
         return n;
     }
     template <typename U>
@@ -407,54 +330,34 @@ public:
     // requests are clamped, never asserted: they give a shorter list.
     YxList mid(yxsizetype pos, yxsizetype len = -1) const
     {
-        if (pos < 0) {
-            if (len >= 0)
-                len += pos;
-            pos = 0;
-        }
-        if (pos >= m_size || len == 0 || (len < 0 && len != -1))
-            return YxList();
-        if (len == -1 || len > m_size - pos)
-            len = m_size - pos;
         YxList result;
-        result.reserve(len);
-        for (yxsizetype i = 0; i < len; ++i)
-            new (YxTraits::place, result.m_data + result.m_size++) T(m_data[pos + i]);
+        if (YxListData::clampRange(pos, len, m_size))
+            result.appendCopies(m_data + pos, len);
         return result;
     }
     YxList sliced(yxsizetype pos, yxsizetype len = -1) const { return mid(pos, len); }
 
     void swapItemsAt(yxsizetype i, yxsizetype j)
     {
-        YX_ASSERT_X(i >= 0 && i < m_size && j >= 0 && j < m_size, "YxList::swapItemsAt",
-                    "index out of range");
+        checkIndex(i >= 0 && i < m_size && j >= 0 && j < m_size, "YxList::swapItemsAt");
         YxTraits::swap(m_data[i], m_data[j]);
     }
     // Moves the element at from so that it ends up at index to.
     void move(yxsizetype from, yxsizetype to)
     {
-        YX_ASSERT_X(from >= 0 && from < m_size && to >= 0 && to < m_size, "YxList::move",
-                    "index out of range");
-        if (from == to)
-            return;
-        T moving(YxTraits::move(m_data[from]));
-        if (from < to) {
-            for (yxsizetype k = from; k < to; ++k)
-                m_data[k] = YxTraits::move(m_data[k + 1]);
-        } else {
-            for (yxsizetype k = from; k > to; --k)
-                m_data[k] = YxTraits::move(m_data[k - 1]);
-        }
-        m_data[to] = YxTraits::move(moving);
+        checkIndex(from >= 0 && from < m_size && to >= 0 && to < m_size, "YxList::move");
+        const yxsizetype step = from < to ? 1 : -1;
+        for (yxsizetype k = from; k != to; k += step)
+            YxTraits::swap(m_data[k], m_data[k + step]);
     }
     // Assigns value to every element; with size >= 0 the list is resized first.
     YxList &fill(const T &value, yxsizetype size = -1)
     {
-        T copy(value);
+        const T copy(value);
         if (size >= 0)
             resize(size);
-        for (yxsizetype i = 0; i < m_size; ++i)
-            m_data[i] = copy;
+        for (T &e : *this)
+            e = copy;
         return *this;
     }
 
@@ -493,24 +396,24 @@ public:
     }
 
 private:
-    void destroyAll() noexcept { truncateTo(0); }
+    static void checkIndex(bool inRange, const char *where)
+    {
+        if (YX_UNLIKELY(!inRange))
+            YxListData::outOfRange(where);
+    }
     void truncateTo(yxsizetype n) noexcept
     {
         while (m_size > n)
             m_data[--m_size].~T();
     }
-    void reserveForGrowth(yxsizetype needed)
+    void appendCopies(const T *from, yxsizetype n)
     {
-        if (needed > m_capacity)
-            grow(needed);
+        if (m_size + n > m_capacity)
+            grow(m_size + n);
+        for (yxsizetype k = 0; k < n; ++k)
+            new (YxTraits::place, m_data + m_size++) T(from[k]);
     }
-    void grow(yxsizetype needed)
-    {
-        yxsizetype cap = m_capacity < 4 ? 4 : m_capacity + m_capacity / 2;
-        if (cap < needed)
-            cap = needed;
-        reallocate(cap);
-    }
+    void grow(yxsizetype needed) { reallocate(YxListData::grownCapacity(m_capacity, needed)); }
     void reallocate(yxsizetype cap)
     {
         T *fresh = cap > 0 ? static_cast<T *>(::operator new(sizeof(T) * size_t(cap))) : nullptr;
@@ -522,16 +425,25 @@ private:
         m_data = fresh;
         m_capacity = cap;
     }
-    // Shifts [i, size) one place up; the slot at i is left unconstructed.
-    // Requires size < capacity.
-    void openGap(yxsizetype i)
+    // Makes room for n elements before position i (growing as needed) and
+    // counts them in; returns the first slot, left unconstructed.
+    T *openGap(yxsizetype i, yxsizetype n)
     {
-        if (i == m_size)
-            return;
-        new (YxTraits::place, m_data + m_size) T(YxTraits::move(m_data[m_size - 1]));
-        for (yxsizetype k = m_size - 1; k > i; --k)
-            m_data[k] = YxTraits::move(m_data[k - 1]);
-        m_data[i].~T();
+        checkIndex(i >= 0 && i <= m_size, "YxList::insert");
+        if (m_size + n > m_capacity)
+            grow(m_size + n);
+        // Elements that move into fresh slots are constructed there, the
+        // others are assigned; the gap's constructed slots are destroyed.
+        for (yxsizetype k = m_size - 1; k >= i; --k) {
+            if (k + n >= m_size)
+                new (YxTraits::place, m_data + k + n) T(YxTraits::move(m_data[k]));
+            else
+                m_data[k + n] = YxTraits::move(m_data[k]);
+        }
+        for (yxsizetype k = i; k < i + n && k < m_size; ++k)
+            m_data[k].~T();
+        m_size += n;
+        return m_data + i;
     }
 
     T *m_data = nullptr;

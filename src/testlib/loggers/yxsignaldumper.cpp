@@ -7,6 +7,7 @@
 #include <yxmetamethod.h>
 #include <yxmetatype.h>
 #include <yxobject.h>
+#include <yxsignalspy.h>
 #include <yxstring.h>
 #include <yxvariant.h>
 

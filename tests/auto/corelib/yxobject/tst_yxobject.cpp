@@ -10,6 +10,7 @@
 #include <yxobject.h>
 #include <yxpointer.h>
 #include <yxregularexpression.h>
+#include <yxsignalspy.h>
 #include <yxstring.h>
 #include <yxthread.h>
 #include <yxvariant.h>
