@@ -660,10 +660,10 @@ void YxLoggingCategory::applyRules()
             enabled[rule.level] = rule.enabled;
         }
     }
-    m_debug.store(enabled[YxDebugMsg], YxMemoryRelaxed);
-    m_info.store(enabled[YxInfoMsg], YxMemoryRelaxed);
-    m_warning.store(enabled[YxWarningMsg], YxMemoryRelaxed);
-    m_critical.store(enabled[YxCriticalMsg], YxMemoryRelaxed);
+    __atomic_store_n(&m_debug, enabled[YxDebugMsg], __ATOMIC_RELAXED);
+    __atomic_store_n(&m_info, enabled[YxInfoMsg], __ATOMIC_RELAXED);
+    __atomic_store_n(&m_warning, enabled[YxWarningMsg], __ATOMIC_RELAXED);
+    __atomic_store_n(&m_critical, enabled[YxCriticalMsg], __ATOMIC_RELAXED);
 }
 
 bool YxLoggingCategory::isEnabled(YxMsgType type) const noexcept
@@ -687,16 +687,16 @@ void YxLoggingCategory::setEnabled(YxMsgType type, bool enable) noexcept
 {
     switch (type) {
     case YxDebugMsg:
-        m_debug.store(enable, YxMemoryRelaxed);
+        __atomic_store_n(&m_debug, enable, __ATOMIC_RELAXED);
         break;
     case YxInfoMsg:
-        m_info.store(enable, YxMemoryRelaxed);
+        __atomic_store_n(&m_info, enable, __ATOMIC_RELAXED);
         break;
     case YxWarningMsg:
-        m_warning.store(enable, YxMemoryRelaxed);
+        __atomic_store_n(&m_warning, enable, __ATOMIC_RELAXED);
         break;
     case YxCriticalMsg:
-        m_critical.store(enable, YxMemoryRelaxed);
+        __atomic_store_n(&m_critical, enable, __ATOMIC_RELAXED);
         break;
     case YxFatalMsg:
         break;

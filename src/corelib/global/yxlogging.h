@@ -15,8 +15,6 @@
 
 #include "yxglobal.h"
 
-#include "yxatomic.h"
-
 class YxString;
 class YxStringView;
 class YxLatin1String;
@@ -101,10 +99,10 @@ public:
 
     const char *categoryName() const noexcept { return m_name; }
 
-    bool isDebugEnabled() const noexcept { return m_debug.load(YxMemoryRelaxed); }
-    bool isInfoEnabled() const noexcept { return m_info.load(YxMemoryRelaxed); }
-    bool isWarningEnabled() const noexcept { return m_warning.load(YxMemoryRelaxed); }
-    bool isCriticalEnabled() const noexcept { return m_critical.load(YxMemoryRelaxed); }
+    bool isDebugEnabled() const noexcept { return __atomic_load_n(&m_debug, __ATOMIC_RELAXED); }
+    bool isInfoEnabled() const noexcept { return __atomic_load_n(&m_info, __ATOMIC_RELAXED); }
+    bool isWarningEnabled() const noexcept { return __atomic_load_n(&m_warning, __ATOMIC_RELAXED); }
+    bool isCriticalEnabled() const noexcept { return __atomic_load_n(&m_critical, __ATOMIC_RELAXED); }
     bool isEnabled(YxMsgType type) const noexcept;
     // Enabling or disabling YxFatalMsg has no effect.
     void setEnabled(YxMsgType type, bool enable) noexcept;
@@ -125,10 +123,12 @@ private:
 
     const char *m_name;
     YxMsgType m_enableForLevel;
-    YxAtomic<bool> m_debug;
-    YxAtomic<bool> m_info;
-    YxAtomic<bool> m_warning;
-    YxAtomic<bool> m_critical;
+    // Read and written with the compiler's atomic built-ins (relaxed), so
+    // that this header, which every test reads, needs no yxatomic.h.
+    bool m_debug;
+    bool m_info;
+    bool m_warning;
+    bool m_critical;
 };
 
 #define YX_DECLARE_LOGGING_CATEGORY(name) \

@@ -72,12 +72,13 @@ SignatureTable *buildTable(const YxMetaObject *mo)
 
 const SignatureTable *tableOf(const YxMetaObject *mo)
 {
-    void *t = mo->lookupTable.load(YxMemoryAcquire);
+    void *t = __atomic_load_n(&mo->lookupTable, __ATOMIC_ACQUIRE);
     if (YX_LIKELY(t != nullptr))
         return static_cast<const SignatureTable *>(t);
     SignatureTable *built = buildTable(mo);
     void *expected = nullptr;
-    if (!mo->lookupTable.compare_exchange_strong(expected, built, YxMemoryAcqRel)) {
+    if (!__atomic_compare_exchange_n(&mo->lookupTable, &expected, built, false, __ATOMIC_ACQ_REL,
+                                     __ATOMIC_ACQUIRE)) {
         delete built; // another thread was first
         return static_cast<const SignatureTable *>(expected);
     }

@@ -19,7 +19,6 @@
 #include "yxbytearray.h"
 #include "yxlist.h"
 
-#include "yxatomic.h"
 #include "yxtypetraits.h"
 
 class YxMetaMethod; // to use a method or an enum of a meta-object: #include <yxmetamethod.h>
@@ -203,8 +202,9 @@ public:
         int enumCount;
         StaticMetacallFunction static_metacall;
     } d;
-    // Signature lookup table, built on first use.
-    mutable YxAtomic<void *> lookupTable{nullptr};
+    // Signature lookup table, built on first use (read and set with the
+    // compiler's atomic built-ins).
+    mutable void *lookupTable = nullptr;
 };
 
 namespace YxMetaObjectPrivate {

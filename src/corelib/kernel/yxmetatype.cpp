@@ -98,7 +98,7 @@ constexpr std::pair<const char *, int> builtinAliases[] = {
 
 template <typename T> constexpr int idOfTypedef()
 {
-    return YxMetaTypePrivate::BuiltinId<T>::value;
+    return YxMetaTypePrivate::builtinId<T>;
 }
 
 // Typedefs whose type depends on the platform's data model.

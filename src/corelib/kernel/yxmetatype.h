@@ -15,7 +15,6 @@
 
 #include "yxglobal.h"
 
-#include "yxatomic.h"
 #include "yxtypetraits.h"
 
 
@@ -151,9 +150,9 @@ private:
 
 namespace YxMetaTypePrivate {
 
-template <typename T> struct BuiltinId : YxTraits::IntegralConstant<int, 0> {};
+template <typename T> inline constexpr int builtinId = 0;
 #define YX_DECLARE_BUILTIN_METATYPE(T, Id) \
-    template <> struct BuiltinId<T> : YxTraits::IntegralConstant<int, YxMetaType::Id> {};
+    template <> inline constexpr int builtinId<T> = YxMetaType::Id;
 YX_DECLARE_BUILTIN_METATYPE(bool, Bool)
 YX_DECLARE_BUILTIN_METATYPE(int, Int)
 YX_DECLARE_BUILTIN_METATYPE(unsigned int, UInt)
@@ -255,7 +254,7 @@ template <typename T> struct InterfaceFor
 
 template <typename T> struct IdCache
 {
-    static inline YxAtomic<int> id{0};
+    static inline int id = 0; // atomic through the built-ins
 };
 
 } // namespace YxMetaTypePrivate
@@ -266,15 +265,15 @@ template <typename T>
 inline int yxMetaTypeId()
 {
     using U = YxTraits::RemoveCvRefT<T>;
-    if constexpr (YxMetaTypePrivate::BuiltinId<U>::value != 0) {
-        return YxMetaTypePrivate::BuiltinId<U>::value;
+    if constexpr (YxMetaTypePrivate::builtinId<U> != 0) {
+        return YxMetaTypePrivate::builtinId<U>;
     } else {
-        YxAtomic<int> &cache = YxMetaTypePrivate::IdCache<U>::id;
-        int id = cache.load(YxMemoryAcquire);
+        int &cache = YxMetaTypePrivate::IdCache<U>::id;
+        int id = __atomic_load_n(&cache, __ATOMIC_ACQUIRE);
         if (YX_LIKELY(id != 0))
             return id;
         id = YxMetaType::registerType(&YxMetaTypePrivate::InterfaceFor<U>::iface);
-        cache.store(id, YxMemoryRelease);
+        __atomic_store_n(&cache, id, __ATOMIC_RELEASE);
         return id;
     }
 }
@@ -285,9 +284,9 @@ template <typename T>
 inline int yxRegisterMetaType(const char *typeName)
 {
     using U = YxTraits::RemoveCvRefT<T>;
-    static_assert(YxMetaTypePrivate::BuiltinId<U>::value == 0, "built-in types are registered already");
+    static_assert(YxMetaTypePrivate::builtinId<U> == 0, "built-in types are registered already");
     const int id = YxMetaType::registerType(&YxMetaTypePrivate::InterfaceFor<U>::iface, typeName);
-    YxMetaTypePrivate::IdCache<U>::id.store(id, YxMemoryRelease);
+    __atomic_store_n(&YxMetaTypePrivate::IdCache<U>::id, id, __ATOMIC_RELEASE);
     return id;
 }
 

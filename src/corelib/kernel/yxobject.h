@@ -25,7 +25,6 @@
 #include "yxbytearray.h"
 #include "yxlist.h"
 
-#include "yxatomic.h"
 #include "yxtypetraits.h"
 
 class YxEvent;
@@ -108,10 +107,10 @@ public:
     using ImplFn = void (*)(int which, YxSlotObjectBase *self, YxObject *receiver, void **args, bool *ret);
 
     explicit YxSlotObjectBase(ImplFn impl) noexcept : m_impl(impl) {}
-    void ref() noexcept { m_ref.fetch_add(1, YxMemoryRelaxed); }
+    void ref() noexcept { __atomic_fetch_add(&m_ref, 1, __ATOMIC_RELAXED); }
     void deref() noexcept
     {
-        if (m_ref.fetch_sub(1, YxMemoryAcqRel) == 1)
+        if (__atomic_fetch_sub(&m_ref, 1, __ATOMIC_ACQ_REL) == 1)
             m_impl(Destroy, this, nullptr, nullptr, nullptr);
     }
     void call(YxObject *receiver, void **args) { m_impl(Call, this, receiver, args, nullptr); }
@@ -127,7 +126,7 @@ protected:
     ~YxSlotObjectBase() = default;
 
 private:
-    YxAtomic<int> m_ref{1};
+    int m_ref = 1; // atomic through the built-ins
     ImplFn m_impl;
 };
 

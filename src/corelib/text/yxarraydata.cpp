@@ -14,7 +14,7 @@ struct StaticEmpty
     YxArrayData header;
     char32_t terminator;
 };
-StaticEmpty staticEmpty = {{{-1}, 0, 0}, 0};
+StaticEmpty staticEmpty = {{-1, 0, 0}, 0};
 
 YX_NORETURN void outOfMemory()
 {
@@ -39,7 +39,7 @@ YxArrayData *YxArrayData::allocate(size_t elemSize, yxsizetype capacity)
     if (!mem)
         outOfMemory();
     YxArrayData *d = new (mem) YxArrayData;
-    d->ref.store(1, YxMemoryRelaxed);
+    __atomic_store_n(&d->ref, 1, __ATOMIC_RELAXED);
     d->size = 0;
     d->capacity = capacity;
     std::memset(d->data(), 0, elemSize);

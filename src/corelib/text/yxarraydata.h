@@ -6,33 +6,32 @@
 
 #include "yxglobal.h"
 
-#include "yxatomic.h"
-
 struct YX_CORE_EXPORT YxArrayData
 {
     // -1 marks a static block (the shared empty one): never freed, never
-    // written. Otherwise the number of owners.
-    YxAtomic<int> ref;
+    // written. Otherwise the number of owners. Accessed through the
+    // compiler's atomic built-ins: every test file reads this header.
+    int ref;
     yxsizetype size;     // elements in use
     yxsizetype capacity; // elements that fit, not counting the terminator
 
     void *data() noexcept { return this + 1; }
     const void *data() const noexcept { return this + 1; }
 
-    bool isStatic() const noexcept { return ref.load(YxMemoryRelaxed) == -1; }
+    bool isStatic() const noexcept { return __atomic_load_n(&ref, __ATOMIC_RELAXED) == -1; }
     // True while someone else may read the block, so it must be copied first.
-    bool needsDetach() const noexcept { return ref.load(YxMemoryAcquire) != 1; }
+    bool needsDetach() const noexcept { return __atomic_load_n(&ref, __ATOMIC_ACQUIRE) != 1; }
     void addRef() noexcept
     {
         if (!isStatic())
-            ref.fetch_add(1, YxMemoryRelaxed);
+            __atomic_fetch_add(&ref, 1, __ATOMIC_RELAXED);
     }
     // Drops one owner; true when the caller must free the block.
     bool release() noexcept
     {
         if (isStatic())
             return false;
-        return ref.fetch_sub(1, YxMemoryAcqRel) == 1;
+        return __atomic_fetch_sub(&ref, 1, __ATOMIC_ACQ_REL) == 1;
     }
 
     // A block with room for capacity elements of elemSize bytes, ref 1,
