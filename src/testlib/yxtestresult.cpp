@@ -10,6 +10,7 @@
 #include <yxstring.h>
 #include <yxthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <mutex>
@@ -238,19 +239,62 @@ bool compareValues(bool success, const char *failureMsg, Produce &&produce, cons
 
 // Characters, not bytes: the colons of the two value lines are aligned on
 // screen. Outside a UTF-8 locale mbstowcs rejects UTF-8 text; counting the
-// bytes that start a sequence gives the same answer then.
+// bytes that start a sequence gives the same answer then. Plain ASCII, the
+// usual expression, is one character per byte in every locale.
 size_t displayLength(const char *text)
 {
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+    while (*p && *p < 0x80)
+        ++p;
+    if (!*p)
+        return size_t(p - reinterpret_cast<const unsigned char *>(text));
     const size_t count = mbstowcs(nullptr, text, 0);
     if (count != size_t(-1))
         return count;
     size_t characters = 0;
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
+    for (p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
         if ((*p & 0xC0) != 0x80)
             ++characters;
     }
     return characters;
 }
+
+// A text built in a fixed buffer and cut at its end, as a bounded format
+// cuts it: every failing comparison builds one, and the formatting
+// machinery costs several times the copying.
+class CutText
+{
+public:
+    CutText(char *buf, size_t size) : out(buf), last(buf + size - 1) { *out = '\0'; }
+
+    CutText &operator<<(const char *text)
+    {
+        if (!text)
+            text = "(null)"; // what the format printed
+        return append(text, strlen(text));
+    }
+    CutText &append(const char *text, size_t length)
+    {
+        const size_t n = std::min(length, size_t(last - out));
+        memcpy(out, text, n);
+        out += n;
+        *out = '\0';
+        return *this;
+    }
+    // ":" right-aligned in a field of width characters.
+    CutText &alignedColon(size_t width)
+    {
+        const size_t n = std::min(width > 1 ? width - 1 : 0, size_t(last - out));
+        memset(out, ' ', n);
+        out += n;
+        *out = '\0';
+        return append(":", 1);
+    }
+
+private:
+    char *out;
+    char *const last;
+};
 
 } // namespace
 
@@ -263,29 +307,25 @@ void formatComparisonFailure(char *buf, size_t size, const char *message,
 {
     if (!buf || size == 0)
         return;
-    int written = yxsnprintf(buf, size, "%s\n", message);
-    if (written < 0 || size_t(written) >= size)
-        return;
-    char *rest = buf + written;
-    const size_t restSize = size - size_t(written);
+    CutText text(buf, size);
+    text << message << "\n";
 
     const bool plain = op == YxTest::ComparisonOperation::PlainCompare;
     const char *label1 = plain ? "Actual   " : "Computed ";
     const char *label2 = plain ? "Expected " : "Baseline ";
 
     if (!actualValue && !expectedValue) {
-        yxsnprintf(rest, restSize, "   %s: %s\n   %s: %s", label1, actual, label2, expected);
+        text << "   " << label1 << ": " << actual << "\n   " << label2 << ": " << expected;
         return;
     }
 
-    const size_t length1 = displayLength(actual);
-    const size_t length2 = displayLength(expected);
+    const size_t length1 = displayLength(actual ? actual : "(null)");
+    const size_t length2 = displayLength(expected ? expected : "(null)");
     const size_t longest = length1 > length2 ? length1 : length2;
-    const int width1 = int(longest - length1 + 1);
-    const int width2 = int(longest - length2 + 1);
-    yxsnprintf(rest, restSize, "   %s(%s)%*s %s\n   %s(%s)%*s %s", label1, actual, width1, ":",
-               actualValue ? actualValue : "<null>", label2, expected, width2, ":",
-               expectedValue ? expectedValue : "<null>");
+    text << "   " << label1 << "(" << actual << ")";
+    text.alignedColon(longest - length1 + 1) << " " << (actualValue ? actualValue : "<null>");
+    text << "\n   " << label2 << "(" << expected << ")";
+    text.alignedColon(longest - length2 + 1) << " " << (expectedValue ? expectedValue : "<null>");
 }
 
 } // namespace YxTestPrivate

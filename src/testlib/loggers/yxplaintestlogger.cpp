@@ -72,6 +72,37 @@ int copyParts(char *out, size_t capacity, std::initializer_list<const char *> pa
     return int(out - start);
 }
 
+// "\n   Loc: [file(line)]": each failure has one, and copying it costs a
+// fraction of formatting it.
+void formatLocation(YxTestCharBuffer *buf, const char *file, int line)
+{
+    static const char start[] = "\n   Loc: [";
+    const size_t startLength = sizeof start - 1;
+    const size_t fileLength = strlen(file);
+    if (startLength + fileLength + 16 >= size_t(buf->size())) {
+        YxTestPrivate::printfToBuffer(buf, "\n   Loc: [%s(%d)]", file, line);
+        return;
+    }
+    char digits[12];
+    int count = 0;
+    unsigned int value = line < 0 ? 0u - unsigned(line) : unsigned(line);
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value);
+    char *out = buf->data();
+    memcpy(out, start, startLength);
+    out += startLength;
+    memcpy(out, file, fileLength);
+    out += fileLength;
+    *out++ = '(';
+    if (line < 0)
+        *out++ = '-';
+    while (count)
+        *out++ = digits[--count];
+    memcpy(out, ")]", 3);
+}
+
 // A fixed line of at most 1022 characters; what does not fit is cut.
 struct BenchmarkLine
 {
@@ -250,7 +281,7 @@ void YxPlainTestLogger::printMessage(const char *label, const char *msg, const c
 {
     YxTestCharBuffer location;
     if (file)
-        YxTestPrivate::printfToBuffer(&location, "\n   Loc: [%s(%d)]", file, line);
+        formatLocation(&location, file, line);
 
     const char *id[YxTestPrivate::TestIdentifierPartCount];
     YxTestPrivate::testIdentifierParts(id, YxTestPrivate::IdAll);
