@@ -4,8 +4,6 @@
 #include <yxdebug.h>
 
 #include <string.h>
-#include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -18,6 +16,60 @@ struct Column
 
 YxTestTable *currentTable = nullptr;
 YxTestTable *globalTable = nullptr;
+
+// The rows' tags (the rows' own copies, borrowed), so that a duplicate is
+// found in constant time and filling a table costs linear time in its rows.
+// Open addressing in one array: a row adds no allocation of its own.
+class TagSet
+{
+public:
+    // The slot that holds tag, or the empty one where it would go.
+    size_t find(const char *tag, size_t hash) const
+    {
+        const size_t mask = slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot &slot = slots[i];
+            if (!slot.tag || (slot.hash == hash && strcmp(slot.tag, tag) == 0))
+                return i;
+        }
+    }
+    bool holds(size_t index) const { return slots[index].tag != nullptr; }
+
+    // Makes room for one more first, so that find() always ends.
+    void reserveOne()
+    {
+        if ((count + 1) * 2 <= slots.size())
+            return;
+        std::vector<Slot> old(slots.empty() ? 16 : slots.size() * 2);
+        old.swap(slots);
+        for (const Slot &slot : old) {
+            if (slot.tag)
+                slots[find(slot.tag, slot.hash)] = slot;
+        }
+    }
+    void insertAt(size_t index, const char *tag, size_t hash)
+    {
+        slots[index] = Slot{ tag, hash };
+        ++count;
+    }
+
+    static size_t hashOf(const char *tag)
+    {
+        unsigned long long h = 14695981039346656037ull; // FNV-1a
+        for (const unsigned char *p = reinterpret_cast<const unsigned char *>(tag); *p; ++p)
+            h = (h ^ *p) * 1099511628211ull;
+        return size_t(h);
+    }
+
+private:
+    struct Slot
+    {
+        const char *tag;
+        size_t hash;
+    };
+    std::vector<Slot> slots;
+    size_t count = 0;
+};
 
 } // namespace
 
@@ -32,9 +84,7 @@ public:
 
     std::vector<Column> columns;
     std::vector<YxTestData *> rows;
-    // The rows' tags (views of the rows' own copies): a duplicate is found in
-    // constant time, so filling a table costs linear time in its rows.
-    std::unordered_set<std::string_view> tags;
+    TagSet tags;
 };
 
 // The columns and rows are made by the first declaration: most functions
@@ -69,12 +119,17 @@ YxTestData *YxTestTable::newData(const char *tag)
     YX_ASSERT(tag);
     if (!d)
         d = new YxTestTablePrivate;
-    if (d->tags.count(std::string_view(tag)))
+    d->tags.reserveOne();
+    const size_t hash = TagSet::hashOf(tag);
+    const size_t slot = d->tags.find(tag, hash);
+    const bool duplicate = d->tags.holds(slot);
+    if (duplicate)
         YxMessageLogger(nullptr, 0, nullptr)
                 .warning("Duplicate data tag \"%s\" - please rename.", tag);
     YxTestData *row = new YxTestData(tag, this);
     d->rows.push_back(row);
-    d->tags.insert(std::string_view(row->dataTag()));
+    if (!duplicate)
+        d->tags.insertAt(slot, row->dataTag(), hash);
     return row;
 }
 

@@ -11,9 +11,11 @@
 #include <yxlogging.h>
 #include <yxmetatype.h>
 #include <yxobject.h>
+#include <yxregularexpression.h>
 #include <yxstring.h>
 
 #include <signal.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -35,6 +37,7 @@ private YX_SLOTS:
     void elementData_data();
     void elementData();
     void standaloneTable();
+    void duplicateTagsAmongManyRows();
     void cStringColumns_data();
     void cStringColumns();
     void fewerValuesWarn();
@@ -155,6 +158,28 @@ void TestTestData::standaloneTable()
     }
     // Destroying any table leaves no current one.
     YXVERIFY(!YxTestTable::currentTestTable());
+}
+
+void TestTestData::duplicateTagsAmongManyRows()
+{
+    // Past many growths of the table's tag index a repeated tag is still
+    // found, and no other tag passes for one.
+    YxTest::failOnWarning(YxRegularExpression("Duplicate data tag"));
+    YxTestTable table;
+    table.addColumn(YxMetaType::Int, "n");
+    char tag[16];
+    for (int i = 0; i < 1000; ++i) {
+        snprintf(tag, sizeof tag, "r%d", i);
+        table.newData(tag);
+    }
+    for (const char *repeated : { "r0", "r517", "r999" }) {
+        YxTest::ignoreMessage(YxWarningMsg,
+                              (std::string("Duplicate data tag \"") + repeated + "\" - please rename.")
+                                      .c_str());
+        table.newData(repeated);
+    }
+    YXCOMPARE(table.dataCount(), 1003);
+    YXCOMPARE(table.testData(1002)->dataTag(), "r999");
 }
 
 namespace {
