@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <mutex>
 
 #include <stdlib.h>
 #include <string.h>
@@ -58,8 +57,10 @@ bool expectationPendingHere()
     return onTestThread() && expectFailMode; // another thread must not even read it
 }
 
-std::once_flag fatalFailuresOnce;
-bool fatalFailures = false;
+// YXTEST_FATAL_FAIL as read at the first failure: 0 not read yet, 1 off,
+// 2 on. Threads that fail at once read the same answer, so a plain load
+// serves every later failure.
+std::atomic<int> fatalFailures{0};
 
 void setExpectedFailurePending(bool pending)
 {
@@ -82,12 +83,14 @@ void clearExpectFail()
 // With YXTEST_FATAL_FAIL the first failure (already logged) ends the run.
 void endRunIfFailuresFatal()
 {
-    std::call_once(fatalFailuresOnce, [] {
+    int setting = fatalFailures.load(std::memory_order_relaxed);
+    if (setting == 0) {
         bool ok = false;
         const int fatal = yxEnvironmentVariableIntValue("YXTEST_FATAL_FAIL", &ok);
-        fatalFailures = ok && fatal != 0;
-    });
-    if (fatalFailures)
+        setting = ok && fatal != 0 ? 2 : 1;
+        fatalFailures.store(setting, std::memory_order_relaxed);
+    }
+    if (setting == 2)
         std::terminate();
 }
 
