@@ -4,6 +4,7 @@
 #define YXMETAMETHOD_H
 
 #include "yxmetaobject.h"
+#include "yxmetatype.h"
 
 class YX_CORE_EXPORT YxMetaMethod
 {

@@ -15,7 +15,7 @@
 #include "yxglobal.h"
 #include "yxnamespace.h"
 #include "yxobjectdefs.h"
-#include "yxmetatype.h"
+#include "yxmetatypeid.h"
 #include "yxbytearray.h"
 #include "yxlist.h"
 

@@ -433,6 +433,38 @@ int YxMetaType::registerType(const YxMetaTypeInterface *iface, const char *name)
     return Registry::instance().registerType(iface, name);
 }
 
+int yxRegisterMetaTypeInterface(const YxMetaTypeInterface *iface, const char *name)
+{
+    return YxMetaType::registerType(iface, name);
+}
+
+// yxmetatypeid.h spells the built-in ids as numbers, so that a test file
+// need not read this class; they must be the ones YxMetaType::Type names.
+static_assert(YxMetaTypePrivate::builtinId<bool> == YxMetaType::Bool);
+static_assert(YxMetaTypePrivate::builtinId<int> == YxMetaType::Int);
+static_assert(YxMetaTypePrivate::builtinId<unsigned int> == YxMetaType::UInt);
+static_assert(YxMetaTypePrivate::builtinId<long long> == YxMetaType::LongLong);
+static_assert(YxMetaTypePrivate::builtinId<unsigned long long> == YxMetaType::ULongLong);
+static_assert(YxMetaTypePrivate::builtinId<double> == YxMetaType::Double);
+static_assert(YxMetaTypePrivate::builtinId<::YxChar> == YxMetaType::YxChar);
+static_assert(YxMetaTypePrivate::builtinId<::YxString> == YxMetaType::YxString);
+static_assert(YxMetaTypePrivate::builtinId<::YxStringList> == YxMetaType::YxStringList);
+static_assert(YxMetaTypePrivate::builtinId<::YxByteArray> == YxMetaType::YxByteArray);
+static_assert(YxMetaTypePrivate::builtinId<void *> == YxMetaType::VoidStar);
+static_assert(YxMetaTypePrivate::builtinId<long> == YxMetaType::Long);
+static_assert(YxMetaTypePrivate::builtinId<short> == YxMetaType::Short);
+static_assert(YxMetaTypePrivate::builtinId<char> == YxMetaType::Char);
+static_assert(YxMetaTypePrivate::builtinId<unsigned long> == YxMetaType::ULong);
+static_assert(YxMetaTypePrivate::builtinId<unsigned short> == YxMetaType::UShort);
+static_assert(YxMetaTypePrivate::builtinId<unsigned char> == YxMetaType::UChar);
+static_assert(YxMetaTypePrivate::builtinId<float> == YxMetaType::Float);
+static_assert(YxMetaTypePrivate::builtinId<::YxObject *> == YxMetaType::YxObjectStar);
+static_assert(YxMetaTypePrivate::builtinId<signed char> == YxMetaType::SChar);
+static_assert(YxMetaTypePrivate::builtinId<::YxVariant> == YxMetaType::YxVariant);
+static_assert(YxMetaTypePrivate::builtinId<void> == YxMetaType::Void);
+static_assert(YxMetaTypePrivate::builtinId<::YxRegularExpression> == YxMetaType::YxRegularExpression);
+static_assert(YxMetaTypePrivate::builtinId<decltype(nullptr)> == YxMetaType::Nullptr);
+
 bool YxMetaType::registerTypedef(const char *alias, int typeId)
 {
     if (!alias || !Registry::instance().entry(typeId))
