@@ -303,9 +303,9 @@ inline bool compareCStrings(const A &t1, const B &t2, const char *actual, const 
 }
 
 // The fuzzy rule of half precision, and the comparison with it.
-YX_TEST_EXPORT bool fuzzyCompareHalf(yxfloat16 actual, yxfloat16 expected);
-YX_TEST_EXPORT bool compareHalf(const yxfloat16 &t1, const yxfloat16 &t2, const char *actual,
-                                const char *expected, const char *file, int line);
+YX_TEST_FUNCTION_EXPORT bool fuzzyCompareHalf(yxfloat16 actual, yxfloat16 expected);
+YX_TEST_FUNCTION_EXPORT bool compareHalf(const yxfloat16 &t1, const yxfloat16 &t2, const char *actual,
+                                         const char *expected, const char *file, int line);
 
 template <typename T>
 inline constexpr bool isHalf = isSame<RemoveCvT<T>, yxfloat16>;
@@ -403,15 +403,15 @@ inline bool yxCompare(const T1 &t1, const T2 &t2, const char *actual, const char
 // A column's type is any copyable type; built-in and YxCore types are known
 // already, others get a meta type id on first use.
 
-YX_TEST_EXPORT void addColumnInternal(int id, const char *name);
-YX_TEST_EXPORT YxTestData &newRow(const char *dataTag);
-YX_TEST_EXPORT YxTestData &addRow(const char *format, ...) YX_PRINTF_LIKE(1, 2);
+YX_TEST_FUNCTION_EXPORT void addColumnInternal(int id, const char *name);
+YX_TEST_FUNCTION_EXPORT YxTestData &newRow(const char *dataTag);
+YX_TEST_FUNCTION_EXPORT YxTestData &addRow(const char *format, ...) YX_PRINTF_LIKE(1, 2);
 // The cell of column tagName in the current row (the current global row),
 // checked against typeId; a missing column or a type mismatch is fatal.
-YX_TEST_EXPORT void *yxData(const char *tagName, int typeId);
-YX_TEST_EXPORT void *yxGlobalData(const char *tagName, int typeId);
+YX_TEST_FUNCTION_EXPORT void *yxData(const char *tagName, int typeId);
+YX_TEST_FUNCTION_EXPORT void *yxGlobalData(const char *tagName, int typeId);
 // The same with assertion-only checks; null while the cell is unfilled.
-YX_TEST_EXPORT void *yxElementData(const char *elementName, int metaTypeId);
+YX_TEST_FUNCTION_EXPORT void *yxElementData(const char *elementName, int metaTypeId);
 
 template <typename T>
 inline void addColumn(const char *name, T * = nullptr)
@@ -420,32 +420,32 @@ inline void addColumn(const char *name, T * = nullptr)
 }
 
 namespace Internal {
-YX_TEST_EXPORT void appendToRow(YxTestData &row, int type, const void *value);
+YX_TEST_FUNCTION_EXPORT void appendToRow(YxTestData &row, int type, const void *value);
 // A C string into the next column as that column's type: YxString (from
 // UTF-8), YxByteArray, YxLatin1String, std::string, std::string_view or the
 // const char * itself.
-YX_TEST_EXPORT void appendCStringToRow(YxTestData &row, const char *text);
+YX_TEST_FUNCTION_EXPORT void appendCStringToRow(YxTestData &row, const char *text);
 } // namespace Internal
 
 // --- exceptions
 namespace Internal {
 // Called from a catch (...) block: reports the exception being handled
 // (its what() when it is a std::exception) as unexpected.
-YX_TEST_EXPORT void reportCaughtException(const char *expectedType, const char *file, int line);
+YX_TEST_FUNCTION_EXPORT void reportCaughtException(const char *expectedType, const char *file, int line);
 } // namespace Internal
 
 // --- retrying checks
 namespace Internal {
 // Milliseconds of a monotonic clock.
-YX_TEST_EXPORT long long tryClockMs();
+YX_TEST_FUNCTION_EXPORT long long tryClockMs();
 // Processes the calling thread's events, waiting for more for up to ms.
-YX_TEST_EXPORT void tryProcessEvents(int ms);
+YX_TEST_FUNCTION_EXPORT void tryProcessEvents(int ms);
 // The check became true only after its time-out: fails with a hint to the
 // time that would have been enough.
-YX_TEST_EXPORT bool reportTryTimeout(const char *expression, int timeout, long long actual,
-                                     const char *file, int line);
-YX_TEST_EXPORT YxString formatTryTimeoutDebugMessage(const char *expression, int timeout,
-                                                     int actual);
+YX_TEST_FUNCTION_EXPORT bool reportTryTimeout(const char *expression, int timeout, long long actual,
+                                              const char *file, int line);
+YX_TEST_FUNCTION_EXPORT YxString formatTryTimeoutDebugMessage(const char *expression, int timeout,
+                                                              int actual);
 
 // Deadline of a retrying check; wait() processes events for one step and
 // returns false once the time is up.
@@ -505,7 +505,7 @@ private:
 };
 
 // Reports a value of the test's own as the benchmark result of this row.
-YX_TEST_EXPORT void setBenchmarkResult(double result, YxBenchmarkMetric metric);
+YX_TEST_FUNCTION_EXPORT void setBenchmarkResult(double result, YxBenchmarkMetric metric);
 
 } // namespace YxTest
 

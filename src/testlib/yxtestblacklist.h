@@ -14,11 +14,11 @@
 
 namespace YxTestPrivate {
 
-YX_TEST_EXPORT void parseBlackList();
+YX_TEST_FUNCTION_EXPORT void parseBlackList();
 // Decides whether the row about to run is blacklisted and tells the result
 // state. data and global are null when the function has no local or no
 // global rows.
-YX_TEST_EXPORT void checkBlackLists(const char *slot, const char *data, const char *global);
+YX_TEST_FUNCTION_EXPORT void checkBlackLists(const char *slot, const char *data, const char *global);
 
 } // namespace YxTestPrivate
 

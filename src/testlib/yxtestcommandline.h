@@ -11,8 +11,8 @@ namespace YxTest {
 // listings and invalid input end the process (0 and 1). In yxml mode a front
 // end drives the parser: -functions only sets printAvailableFunctions and
 // -datatags is ignored.
-YX_TEST_EXPORT void yxtest_yxParseArgs(int argc, const char *const argv[], bool yxml);
-YX_TEST_EXPORT void yxtest_yxParseArgs(int argc, char *argv[], bool yxml);
+YX_TEST_FUNCTION_EXPORT void yxtest_yxParseArgs(int argc, const char *const argv[], bool yxml);
+YX_TEST_FUNCTION_EXPORT void yxtest_yxParseArgs(int argc, char *argv[], bool yxml);
 
 } // namespace YxTest
 

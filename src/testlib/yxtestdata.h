@@ -34,7 +34,7 @@ private:
 namespace YxTestPrivate {
 // Warns when the table's last row got fewer values than the table has
 // columns; called when the next row starts and when a _data slot returns.
-YX_TEST_EXPORT void checkLastRowComplete(const YxTestTable *table);
+YX_TEST_FUNCTION_EXPORT void checkLastRowComplete(const YxTestTable *table);
 } // namespace YxTestPrivate
 
 #endif // YXTESTDATA_H

@@ -19,7 +19,7 @@ namespace YxTest {
 // Records the directory of the test's main source file (file in the local
 // 8-bit encoding; a relative file is taken relative to builddir when given).
 // YXTEST_MAIN and YXTEST_APPLESS_MAIN call it.
-YX_TEST_EXPORT void setMainSourcePath(const char *file, const char *builddir = nullptr);
+YX_TEST_FUNCTION_EXPORT void setMainSourcePath(const char *file, const char *builddir = nullptr);
 
 // Looks for base, in this order: beside the test program, in the installed
 // tests directory (<tests>/<test class in lower case>/), relative to the
@@ -28,19 +28,19 @@ YX_TEST_EXPORT void setMainSourcePath(const char *file, const char *builddir = n
 // the first hit, else warns "testdata <base> could not be located!" and
 // returns an empty string. At -v2 every place that missed is logged, at
 // -v1 the hit. file, line and builddir are those of the caller.
-YX_TEST_EXPORT YxString yxFindTestData(const YxString &base, const char *file = nullptr,
-                                       int line = 0, const char *builddir = nullptr,
-                                       const char *sourcedir = nullptr);
+YX_TEST_FUNCTION_EXPORT YxString yxFindTestData(const YxString &base, const char *file = nullptr,
+                                                int line = 0, const char *builddir = nullptr,
+                                                const char *sourcedir = nullptr);
 // base in the local 8-bit encoding.
-YX_TEST_EXPORT YxString yxFindTestData(const char *base, const char *file = nullptr, int line = 0,
-                                       const char *builddir = nullptr,
-                                       const char *sourcedir = nullptr);
+YX_TEST_FUNCTION_EXPORT YxString yxFindTestData(const char *base, const char *file = nullptr, int line = 0,
+                                                const char *builddir = nullptr,
+                                                const char *sourcedir = nullptr);
 
 // Copies the resource directory ":" + dirName with everything below it to a
 // new temporary directory (files with permissions 0640) and returns it; it
 // is removed when the last pointer to it goes. On failure a warning and a
 // null pointer, and nothing is left on disk.
-YX_TEST_EXPORT YxSharedPointer<YxTemporaryDir> yxExtractTestData(const YxString &dirName);
+YX_TEST_FUNCTION_EXPORT YxSharedPointer<YxTemporaryDir> yxExtractTestData(const YxString &dirName);
 
 } // namespace YxTest
 

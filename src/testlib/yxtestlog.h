@@ -159,6 +159,6 @@ public:
 };
 
 // Prints the mode's key name ("Plain", "TAP", ...).
-YX_TEST_EXPORT YxDebug operator<<(YxDebug debug, YxTestLog::LogMode mode);
+YX_TEST_FUNCTION_EXPORT YxDebug operator<<(YxDebug debug, YxTestLog::LogMode mode);
 
 #endif // YXTESTLOG_H

@@ -135,10 +135,10 @@ namespace YxTestPrivate {
 // one column after the longer expression (counted in characters, not bytes).
 // Null values with both null give the lines without values; one null value
 // is shown as "<null>".
-YX_TEST_EXPORT void formatComparisonFailure(char *buf, size_t size, const char *message,
-                                            const char *actualValue, const char *expectedValue,
-                                            const char *actual, const char *expected,
-                                            YxTest::ComparisonOperation op);
+YX_TEST_FUNCTION_EXPORT void formatComparisonFailure(char *buf, size_t size, const char *message,
+                                                     const char *actualValue, const char *expectedValue,
+                                                     const char *actual, const char *expected,
+                                                     YxTest::ComparisonOperation op);
 
 } // namespace YxTestPrivate
 

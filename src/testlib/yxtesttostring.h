@@ -86,8 +86,8 @@ inline constexpr bool
         isRange<T, VoidT<decltype(declval<const T &>().begin() != declval<const T &>().end())>> = true;
 
 // Printing helpers of the generic toString, out of line.
-YX_TEST_EXPORT char *prettyUtf8(const char *text, yxint64 length); // quoted and escaped as YxString
-YX_TEST_EXPORT char *streamedText(const void *value, void (*stream)(Ostream &, const void *));
+YX_TEST_FUNCTION_EXPORT char *prettyUtf8(const char *text, yxint64 length); // quoted and escaped as YxString
+YX_TEST_FUNCTION_EXPORT char *streamedText(const void *value, void (*stream)(Ostream &, const void *));
 template <typename T> void streamValue(Ostream &stream, const void *value)
 {
     operator<<(stream, *static_cast<const T *>(value));
@@ -124,50 +124,50 @@ template <typename T>
 inline char *toString(const T &value);
 
 // Non-template overloads; they win over the generic template on an exact match.
-YX_TEST_EXPORT char *toString(const char *str); // null gives ""
-YX_TEST_EXPORT char *toString(const void *ptr); // "%p"
-YX_TEST_EXPORT char *toString(const volatile void *ptr);
-YX_TEST_EXPORT char *toString(const volatile YxObject *object); // Class/"name" or Class/address
-YX_TEST_EXPORT char *toString(decltype(nullptr));
-YX_TEST_EXPORT char *toString(const YxString &string);   // quoted and escaped
-YX_TEST_EXPORT char *toString(const YxStringView &string);
-YX_TEST_EXPORT char *toString(const YxLatin1String &string);
-YX_TEST_EXPORT char *toString(const YxByteArray &bytes);  // quoted and escaped
+YX_TEST_FUNCTION_EXPORT char *toString(const char *str); // null gives ""
+YX_TEST_FUNCTION_EXPORT char *toString(const void *ptr); // "%p"
+YX_TEST_FUNCTION_EXPORT char *toString(const volatile void *ptr);
+YX_TEST_FUNCTION_EXPORT char *toString(const volatile YxObject *object); // Class/"name" or Class/address
+YX_TEST_FUNCTION_EXPORT char *toString(decltype(nullptr));
+YX_TEST_FUNCTION_EXPORT char *toString(const YxString &string);   // quoted and escaped
+YX_TEST_FUNCTION_EXPORT char *toString(const YxStringView &string);
+YX_TEST_FUNCTION_EXPORT char *toString(const YxLatin1String &string);
+YX_TEST_FUNCTION_EXPORT char *toString(const YxByteArray &bytes);  // quoted and escaped
 
-template <> YX_TEST_EXPORT char *toString<bool>(const bool &value);
-template <> YX_TEST_EXPORT char *toString<char>(const char &value);
-template <> YX_TEST_EXPORT char *toString<signed char>(const signed char &value);
-template <> YX_TEST_EXPORT char *toString<unsigned char>(const unsigned char &value);
-template <> YX_TEST_EXPORT char *toString<short>(const short &value);
-template <> YX_TEST_EXPORT char *toString<unsigned short>(const unsigned short &value);
-template <> YX_TEST_EXPORT char *toString<int>(const int &value);
-template <> YX_TEST_EXPORT char *toString<unsigned int>(const unsigned int &value);
-template <> YX_TEST_EXPORT char *toString<long>(const long &value);
-template <> YX_TEST_EXPORT char *toString<unsigned long>(const unsigned long &value);
-template <> YX_TEST_EXPORT char *toString<long long>(const long long &value);
-template <> YX_TEST_EXPORT char *toString<unsigned long long>(const unsigned long long &value);
-template <> YX_TEST_EXPORT char *toString<float>(const float &value);
-template <> YX_TEST_EXPORT char *toString<double>(const double &value);
-template <> YX_TEST_EXPORT char *toString<yxfloat16>(const yxfloat16 &value); // "%.3g"
+template <> YX_TEST_FUNCTION_EXPORT char *toString<bool>(const bool &value);
+template <> YX_TEST_FUNCTION_EXPORT char *toString<char>(const char &value);
+template <> YX_TEST_FUNCTION_EXPORT char *toString<signed char>(const signed char &value);
+template <> YX_TEST_FUNCTION_EXPORT char *toString<unsigned char>(const unsigned char &value);
+template <> YX_TEST_FUNCTION_EXPORT char *toString<short>(const short &value);
+template <> YX_TEST_FUNCTION_EXPORT char *toString<unsigned short>(const unsigned short &value);
+template <> YX_TEST_FUNCTION_EXPORT char *toString<int>(const int &value);
+template <> YX_TEST_FUNCTION_EXPORT char *toString<unsigned int>(const unsigned int &value);
+template <> YX_TEST_FUNCTION_EXPORT char *toString<long>(const long &value);
+template <> YX_TEST_FUNCTION_EXPORT char *toString<unsigned long>(const unsigned long &value);
+template <> YX_TEST_FUNCTION_EXPORT char *toString<long long>(const long long &value);
+template <> YX_TEST_FUNCTION_EXPORT char *toString<unsigned long long>(const unsigned long long &value);
+template <> YX_TEST_FUNCTION_EXPORT char *toString<float>(const float &value);
+template <> YX_TEST_FUNCTION_EXPORT char *toString<double>(const double &value);
+template <> YX_TEST_FUNCTION_EXPORT char *toString<yxfloat16>(const yxfloat16 &value); // "%.3g"
 
 // Two upper-case hex digits per byte, separated by blanks; after 50 bytes " ...".
-YX_TEST_EXPORT char *toHexRepresentation(const char *bytes, yxint64 length);
+YX_TEST_FUNCTION_EXPORT char *toHexRepresentation(const char *bytes, yxint64 length);
 // Quoted, C-escaped, cut after about 250 characters.
-YX_TEST_EXPORT char *toPrettyCString(const char *bytes, yxint64 length);
+YX_TEST_FUNCTION_EXPORT char *toPrettyCString(const char *bytes, yxint64 length);
 // Quoted, escaped with \uXXXX beyond ASCII, cut after about 250 characters.
-YX_TEST_EXPORT char *toPrettyUnicode(YxStringView string);
+YX_TEST_FUNCTION_EXPORT char *toPrettyUnicode(YxStringView string);
 // prefix, the n further C strings joined by ", ", suffix.
-YX_TEST_EXPORT char *formatString(const char *prefix, const char *suffix, size_t numArguments, ...);
+YX_TEST_FUNCTION_EXPORT char *formatString(const char *prefix, const char *suffix, size_t numArguments, ...);
 
 // Reports, as a failure, that an exception other than the expected one (or
 // one where none was expected) was caught. Either text may be null.
-YX_TEST_EXPORT void yxCaught(const char *expected, const char *what, const char *file, int line);
+YX_TEST_FUNCTION_EXPORT void yxCaught(const char *expected, const char *what, const char *file, int line);
 
 // Default delays of simulated input in milliseconds: the command-line
 // option, else the specific environment variable, else YXTEST_EVENT_DELAY,
 // else 0. Read once and kept.
-YX_TEST_EXPORT int defaultMouseDelay();
-YX_TEST_EXPORT int defaultKeyDelay();
+YX_TEST_FUNCTION_EXPORT int defaultMouseDelay();
+YX_TEST_FUNCTION_EXPORT int defaultKeyDelay();
 
 // The generic form: enums and other integers print as numbers, pointers as
 // addresses (objects by class and name), character arrays as text; strings

@@ -66,8 +66,8 @@ private:
 };
 
 // The library's floating-point classification, shared by the float types.
-YX_CORE_EXPORT int yxFpClassify(double value) noexcept;
-YX_CORE_EXPORT int yxFpClassify(float value) noexcept;
+YX_CORE_FUNCTION_EXPORT int yxFpClassify(double value) noexcept;
+YX_CORE_FUNCTION_EXPORT int yxFpClassify(float value) noexcept;
 inline int yxFpClassify(yxfloat16 value) noexcept { return value.classify(); }
 
 #endif // YXFLOAT16_H

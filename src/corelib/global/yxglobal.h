@@ -17,6 +17,17 @@
 #  define YX_CORE_EXPORT YX_DECL_IMPORT
 #endif
 
+// Functions need the attribute only where the library defines them: a
+// declaration without one already refers to a default-visibility symbol,
+// whatever -fvisibility the including program uses (it hides definitions
+// only). Classes keep YX_CORE_EXPORT everywhere, since a hidden class would
+// make the references to its members hidden too.
+#if defined(YX_BUILD_CORE_LIB)
+#  define YX_CORE_FUNCTION_EXPORT YX_DECL_EXPORT
+#else
+#  define YX_CORE_FUNCTION_EXPORT
+#endif
+
 #define YX_LIKELY(x) __builtin_expect(!!(x), 1)
 #define YX_UNLIKELY(x) __builtin_expect(!!(x), 0)
 #define YX_NORETURN [[noreturn]]
@@ -60,14 +71,14 @@ using yxuintptr = __UINTPTR_TYPE__;
 class YxByteArray;
 
 // The version of the running library, for example "6.6.2".
-YX_CORE_EXPORT const char *yxVersion() noexcept;
+YX_CORE_FUNCTION_EXPORT const char *yxVersion() noexcept;
 
 // Fatal assertion: reports the condition text with file and line through the
 // fatal message path and ends the process. Assertions stay on in every build:
 // a broken invariant in a test framework must never be reported as success.
-YX_NORETURN YX_CORE_EXPORT void yx_assert(const char *assertion, const char *file, int line) noexcept;
-YX_NORETURN YX_CORE_EXPORT void yx_assert_x(const char *where, const char *what, const char *file,
-                                            int line) noexcept;
+YX_NORETURN YX_CORE_FUNCTION_EXPORT void yx_assert(const char *assertion, const char *file, int line) noexcept;
+YX_NORETURN YX_CORE_FUNCTION_EXPORT void yx_assert_x(const char *where, const char *what, const char *file,
+                                                     int line) noexcept;
 #define YX_ASSERT(cond) \
     ((cond) ? static_cast<void>(0) : yx_assert(#cond, __FILE__, __LINE__))
 #define YX_ASSERT_X(cond, where, what) \
@@ -75,20 +86,20 @@ YX_NORETURN YX_CORE_EXPORT void yx_assert_x(const char *where, const char *what,
 
 // vsnprintf semantics, but the output is NUL-terminated whenever size > 0,
 // also when the result was cut; returns what vsnprintf returns.
-YX_CORE_EXPORT int yxvsnprintf(char *str, size_t size, const char *format, va_list ap);
-YX_CORE_EXPORT int yxsnprintf(char *str, size_t size, const char *format, ...) YX_PRINTF_LIKE(3, 4);
+YX_CORE_FUNCTION_EXPORT int yxvsnprintf(char *str, size_t size, const char *format, va_list ap);
+YX_CORE_FUNCTION_EXPORT int yxsnprintf(char *str, size_t size, const char *format, ...) YX_PRINTF_LIKE(3, 4);
 // A copy made with new[] (release with delete[]); null for a null source.
-YX_CORE_EXPORT char *yxstrdup(const char *src);
+YX_CORE_FUNCTION_EXPORT char *yxstrdup(const char *src);
 // strcmp that orders a null pointer before every string.
-YX_CORE_EXPORT int yxstrcmp(const char *a, const char *b);
+YX_CORE_FUNCTION_EXPORT int yxstrcmp(const char *a, const char *b);
 
 // Environment access; all are safe to call from several threads.
-YX_CORE_EXPORT YxByteArray yxgetenv(const char *varName);
-YX_CORE_EXPORT bool yxputenv(const char *varName, const YxByteArray &value);
-YX_CORE_EXPORT bool yxunsetenv(const char *varName);
-YX_CORE_EXPORT bool yxEnvironmentVariableIsSet(const char *varName) noexcept;
+YX_CORE_FUNCTION_EXPORT YxByteArray yxgetenv(const char *varName);
+YX_CORE_FUNCTION_EXPORT bool yxputenv(const char *varName, const YxByteArray &value);
+YX_CORE_FUNCTION_EXPORT bool yxunsetenv(const char *varName);
+YX_CORE_FUNCTION_EXPORT bool yxEnvironmentVariableIsSet(const char *varName) noexcept;
 // The variable's value parsed as a whole decimal (or 0x hex, 0 octal) int;
 // 0 with *ok false when unset or not a number.
-YX_CORE_EXPORT int yxEnvironmentVariableIntValue(const char *varName, bool *ok = nullptr) noexcept;
+YX_CORE_FUNCTION_EXPORT int yxEnvironmentVariableIntValue(const char *varName, bool *ok = nullptr) noexcept;
 
 #endif // YXGLOBAL_H

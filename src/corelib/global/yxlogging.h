@@ -56,7 +56,7 @@ using YxMessageHandler = void (*)(YxMsgType, const YxMessageLogContext &, const 
 // standard error in one write). The first call returns the default handler
 // itself, so handing back what a call returned always restores the old state.
 // Safe to call while other threads log.
-YX_CORE_EXPORT YxMessageHandler yxInstallMessageHandler(YxMessageHandler h);
+YX_CORE_FUNCTION_EXPORT YxMessageHandler yxInstallMessageHandler(YxMessageHandler h);
 
 // Formats a message with the current message pattern. Placeholders:
 //   %{message} %{type} (debug, info, warning, critical, fatal) %{file}
@@ -71,17 +71,17 @@ YX_CORE_EXPORT YxMessageHandler yxInstallMessageHandler(YxMessageHandler h);
 // else the default "%{if-category}%{category}: %{endif}%{message}". The
 // category "default" counts as no category, so by default the result is the
 // message text itself.
-YX_CORE_EXPORT YxString yxFormatLogMessage(YxMsgType type, const YxMessageLogContext &context,
-                                           const YxString &message);
+YX_CORE_FUNCTION_EXPORT YxString yxFormatLogMessage(YxMsgType type, const YxMessageLogContext &context,
+                                                    const YxString &message);
 // Sets the pattern yxFormatLogMessage applies. An empty (or null) pattern
 // returns to the environment variable (read again now) or the default.
-YX_CORE_EXPORT void yxSetMessagePattern(const YxString &pattern);
+YX_CORE_FUNCTION_EXPORT void yxSetMessagePattern(const YxString &pattern);
 
 // Delivers a finished message: calls the installed handler (or, when the
 // calling thread is already inside a handler, the default one, so a handler
 // that logs can neither deadlock nor recurse), then aborts for YxFatalMsg.
-YX_CORE_EXPORT void yxMessageOutput(YxMsgType type, const YxMessageLogContext &context,
-                                    const YxString &message);
+YX_CORE_FUNCTION_EXPORT void yxMessageOutput(YxMsgType type, const YxMessageLogContext &context,
+                                             const YxString &message);
 
 // A named switchboard for messages. Levels are enabled from enableForLevel
 // up (debug < info < warning < critical); fatal messages are always

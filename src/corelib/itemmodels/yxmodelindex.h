@@ -108,7 +108,8 @@ public:
     YxVariant data(int role = Yx::DisplayRole) const;
     Yx::ItemFlags flags() const;
 
-    friend YX_CORE_EXPORT bool operator==(const YxPersistentModelIndex &a, const YxPersistentModelIndex &b) noexcept;
+    friend YX_CORE_FUNCTION_EXPORT bool operator==(const YxPersistentModelIndex &a,
+                                                   const YxPersistentModelIndex &b) noexcept;
     friend bool operator!=(const YxPersistentModelIndex &a, const YxPersistentModelIndex &b) noexcept
     {
         return !(a == b);
@@ -133,8 +134,8 @@ private:
 };
 
 // "YxModelIndex(row,column,0xid,ClassName(0xmodel))".
-YX_CORE_EXPORT YxDebug operator<<(YxDebug debug, const YxModelIndex &index);
+YX_CORE_FUNCTION_EXPORT YxDebug operator<<(YxDebug debug, const YxModelIndex &index);
 // "YxPersistentModelIndex(" and the index it stands for, ")".
-YX_CORE_EXPORT YxDebug operator<<(YxDebug debug, const YxPersistentModelIndex &index);
+YX_CORE_FUNCTION_EXPORT YxDebug operator<<(YxDebug debug, const YxPersistentModelIndex &index);
 
 #endif // YXMODELINDEX_H

@@ -46,7 +46,7 @@ struct YxMetaTypeInterface
 };
 
 // Registers a type and returns its id, as YxMetaType::registerType does.
-YX_CORE_EXPORT int yxRegisterMetaTypeInterface(const YxMetaTypeInterface *iface, const char *name = nullptr);
+YX_CORE_FUNCTION_EXPORT int yxRegisterMetaTypeInterface(const YxMetaTypeInterface *iface, const char *name = nullptr);
 
 namespace YxMetaTypePrivate {
 

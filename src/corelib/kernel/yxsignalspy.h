@@ -21,6 +21,6 @@ struct YxSignalSpyCallbackSet
     YxSignalSpyEndCallback slot_end_callback;
 };
 // Installs the callbacks (copied); null removes them.
-YX_CORE_EXPORT void yx_register_signal_spy_callbacks(YxSignalSpyCallbackSet *callbacks);
+YX_CORE_FUNCTION_EXPORT void yx_register_signal_spy_callbacks(YxSignalSpyCallbackSet *callbacks);
 
 #endif // YXSIGNALSPY_H

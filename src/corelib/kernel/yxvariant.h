@@ -108,7 +108,7 @@ public:
     // Same type: the type's operator== (false when it has none). Numbers
     // (bool, YxChar and enums included) of different types compare by value,
     // YxString and YxByteArray by their UTF-8 text; other mixes are unequal.
-    friend YX_CORE_EXPORT bool operator==(const YxVariant &a, const YxVariant &b);
+    friend YX_CORE_FUNCTION_EXPORT bool operator==(const YxVariant &a, const YxVariant &b);
     friend bool operator!=(const YxVariant &a, const YxVariant &b) { return !(a == b); }
 
     // Conversion between arbitrary meta types, as the variant does it.
@@ -134,6 +134,6 @@ private:
 // "YxVariant(Invalid)", or "YxVariant(" with the type name, ", " and the
 // value (by the type's debug operator, else as text when it converts, else
 // the type name alone) and ")".
-YX_CORE_EXPORT YxDebug operator<<(YxDebug debug, const YxVariant &value);
+YX_CORE_FUNCTION_EXPORT YxDebug operator<<(YxDebug debug, const YxVariant &value);
 
 #endif // YXVARIANT_H

@@ -224,8 +224,8 @@ private:
     YxArrayData *d;
 };
 
-YX_CORE_EXPORT bool operator==(const YxByteArray &a, const YxByteArray &b) noexcept;
-YX_CORE_EXPORT bool operator==(const YxByteArray &a, const char *b) noexcept;
+YX_CORE_FUNCTION_EXPORT bool operator==(const YxByteArray &a, const YxByteArray &b) noexcept;
+YX_CORE_FUNCTION_EXPORT bool operator==(const YxByteArray &a, const char *b) noexcept;
 inline bool operator==(const char *a, const YxByteArray &b) noexcept { return b == a; }
 inline bool operator!=(const YxByteArray &a, const YxByteArray &b) noexcept { return !(a == b); }
 inline bool operator!=(const YxByteArray &a, const char *b) noexcept { return !(a == b); }
@@ -243,16 +243,16 @@ inline bool operator>=(const YxByteArray &a, const YxByteArray &b) noexcept { re
 inline bool operator>=(const YxByteArray &a, const char *b) noexcept { return a.compare(b) >= 0; }
 inline bool operator>=(const char *a, const YxByteArray &b) noexcept { return b.compare(a) <= 0; }
 
-YX_CORE_EXPORT YxByteArray operator+(const YxByteArray &a, const YxByteArray &b);
-YX_CORE_EXPORT YxByteArray operator+(const YxByteArray &a, const char *b);
-YX_CORE_EXPORT YxByteArray operator+(const char *a, const YxByteArray &b);
-YX_CORE_EXPORT YxByteArray operator+(const YxByteArray &a, char b);
-YX_CORE_EXPORT YxByteArray operator+(char a, const YxByteArray &b);
+YX_CORE_FUNCTION_EXPORT YxByteArray operator+(const YxByteArray &a, const YxByteArray &b);
+YX_CORE_FUNCTION_EXPORT YxByteArray operator+(const YxByteArray &a, const char *b);
+YX_CORE_FUNCTION_EXPORT YxByteArray operator+(const char *a, const YxByteArray &b);
+YX_CORE_FUNCTION_EXPORT YxByteArray operator+(const YxByteArray &a, char b);
+YX_CORE_FUNCTION_EXPORT YxByteArray operator+(char a, const YxByteArray &b);
 
 inline void swap(YxByteArray &a, YxByteArray &b) noexcept { a.swap(b); }
 
 // Hash of the bytes, for hash tables; equal arrays hash equally.
-YX_CORE_EXPORT size_t yxHash(const YxByteArray &key, size_t seed = 0) noexcept;
-YX_CORE_EXPORT size_t yxHashBits(const void *data, size_t size, size_t seed = 0) noexcept;
+YX_CORE_FUNCTION_EXPORT size_t yxHash(const YxByteArray &key, size_t seed = 0) noexcept;
+YX_CORE_FUNCTION_EXPORT size_t yxHashBits(const void *data, size_t size, size_t seed = 0) noexcept;
 
 #endif // YXBYTEARRAY_H

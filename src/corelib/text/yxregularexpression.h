@@ -103,7 +103,7 @@ private:
 YX_DECLARE_OPERATORS_FOR_FLAGS(YxRegularExpression::PatternOptions)
 YX_DECLARE_OPERATORS_FOR_FLAGS(YxRegularExpression::MatchOptions)
 
-YX_CORE_EXPORT size_t yxHash(const YxRegularExpression &key, size_t seed = 0) noexcept;
+YX_CORE_FUNCTION_EXPORT size_t yxHash(const YxRegularExpression &key, size_t seed = 0) noexcept;
 
 // The result of one match: which groups took part and where. It keeps the
 // subject and the expression alive, so it stays usable on its own.

@@ -387,9 +387,9 @@ inline YxStringView::YxStringView(const YxString &str) noexcept
 {
 }
 
-YX_CORE_EXPORT bool operator==(const YxString &a, const YxString &b) noexcept;
-YX_CORE_EXPORT bool operator==(const YxString &a, const char *utf8) noexcept;
-YX_CORE_EXPORT bool operator==(const YxString &a, YxLatin1String b) noexcept;
+YX_CORE_FUNCTION_EXPORT bool operator==(const YxString &a, const YxString &b) noexcept;
+YX_CORE_FUNCTION_EXPORT bool operator==(const YxString &a, const char *utf8) noexcept;
+YX_CORE_FUNCTION_EXPORT bool operator==(const YxString &a, YxLatin1String b) noexcept;
 inline bool operator==(const char *utf8, const YxString &b) noexcept { return b == utf8; }
 inline bool operator==(YxLatin1String a, const YxString &b) noexcept { return b == a; }
 inline bool operator!=(const YxString &a, const YxString &b) noexcept { return !(a == b); }
@@ -398,7 +398,7 @@ inline bool operator!=(const char *utf8, const YxString &b) noexcept { return !(
 inline bool operator!=(const YxString &a, YxLatin1String b) noexcept { return !(a == b); }
 inline bool operator!=(YxLatin1String a, const YxString &b) noexcept { return !(b == a); }
 
-YX_CORE_EXPORT int yxCompareUtf8(const YxString &a, const char *utf8) noexcept;
+YX_CORE_FUNCTION_EXPORT int yxCompareUtf8(const YxString &a, const char *utf8) noexcept;
 inline bool operator<(const YxString &a, const YxString &b) noexcept { return a.compare(b) < 0; }
 inline bool operator<=(const YxString &a, const YxString &b) noexcept { return a.compare(b) <= 0; }
 inline bool operator>(const YxString &a, const YxString &b) noexcept { return a.compare(b) > 0; }
@@ -435,7 +435,7 @@ inline void swap(YxString &a, YxString &b) noexcept { a.swap(b); }
 
 // Hash of the UTF-16 code units, for hash tables; equal strings hash equally
 // (a null and an empty string too), and a YxStringView hashes as its string.
-YX_CORE_EXPORT size_t yxHash(const YxString &key, size_t seed = 0) noexcept;
+YX_CORE_FUNCTION_EXPORT size_t yxHash(const YxString &key, size_t seed = 0) noexcept;
 
 #include "yxstringlist.h"
 

@@ -104,8 +104,8 @@ private:
     yxsizetype m_size;
 };
 
-YX_CORE_EXPORT bool operator==(YxStringView a, YxStringView b) noexcept;
-YX_CORE_EXPORT bool operator==(YxStringView a, YxLatin1String b) noexcept;
+YX_CORE_FUNCTION_EXPORT bool operator==(YxStringView a, YxStringView b) noexcept;
+YX_CORE_FUNCTION_EXPORT bool operator==(YxStringView a, YxLatin1String b) noexcept;
 inline bool operator==(YxLatin1String a, YxStringView b) noexcept { return b == a; }
 inline bool operator!=(YxStringView a, YxStringView b) noexcept { return !(a == b); }
 inline bool operator!=(YxStringView a, YxLatin1String b) noexcept { return !(a == b); }
@@ -115,6 +115,6 @@ inline bool operator<=(YxStringView a, YxStringView b) noexcept { return a.compa
 inline bool operator>(YxStringView a, YxStringView b) noexcept { return a.compare(b) > 0; }
 inline bool operator>=(YxStringView a, YxStringView b) noexcept { return a.compare(b) >= 0; }
 
-YX_CORE_EXPORT size_t yxHash(YxStringView key, size_t seed = 0) noexcept;
+YX_CORE_FUNCTION_EXPORT size_t yxHash(YxStringView key, size_t seed = 0) noexcept;
 
 #endif // YXSTRINGVIEW_H

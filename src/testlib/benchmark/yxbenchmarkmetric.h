@@ -44,9 +44,9 @@ enum YxBenchmarkMetric {
 };
 
 // The enumerator's own name ("WalltimeMilliseconds"); "" for unknown values.
-YX_TEST_EXPORT const char *benchmarkMetricName(YxBenchmarkMetric metric);
+YX_TEST_FUNCTION_EXPORT const char *benchmarkMetricName(YxBenchmarkMetric metric);
 // The unit text ("msecs"); "" for unknown values.
-YX_TEST_EXPORT const char *benchmarkMetricUnit(YxBenchmarkMetric metric);
+YX_TEST_FUNCTION_EXPORT const char *benchmarkMetricUnit(YxBenchmarkMetric metric);
 
 } // namespace YxTest
 

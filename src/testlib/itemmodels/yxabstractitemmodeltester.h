@@ -51,7 +51,7 @@ private:
 };
 
 // A failed YXCOMPARE of indexes shows them as the debug stream does.
-YX_TEST_EXPORT char *toString(const YxModelIndex &index);
-YX_TEST_EXPORT char *toString(const YxPersistentModelIndex &index);
+YX_TEST_FUNCTION_EXPORT char *toString(const YxModelIndex &index);
+YX_TEST_FUNCTION_EXPORT char *toString(const YxPersistentModelIndex &index);
 
 #endif // YXABSTRACTITEMMODELTESTER_H

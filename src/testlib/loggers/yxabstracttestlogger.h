@@ -181,33 +181,33 @@ enum TestIdParts {
 // Formats into buf, growing it up to YxTestCharBuffer::MaxSize; returns the
 // length the last formatting attempt reported (the text is cut when that is
 // not below the capacity).
-YX_TEST_EXPORT int printfToBuffer(YxTestCharBuffer *buf, const char *format, ...)
+YX_TEST_FUNCTION_EXPORT int printfToBuffer(YxTestCharBuffer *buf, const char *format, ...)
     YX_PRINTF_LIKE(2, 3);
 
 // Replaces buf's text by the pieces one after another, growing and cutting
 // exactly as printfToBuffer with a format of plain "%s" would; null pieces
 // count as empty. It exists because every verdict line is built this way and
 // the formatting machinery costs several times the copying.
-YX_TEST_EXPORT int concatToBuffer(YxTestCharBuffer *buf, std::initializer_list<const char *> parts);
+YX_TEST_FUNCTION_EXPORT int concatToBuffer(YxTestCharBuffer *buf, std::initializer_list<const char *> parts);
 
 // Appends more's text to buf's; false, leaving buf unchanged, when the result
 // would not fit the size limit or memory ran out.
-YX_TEST_EXPORT bool appendToBuffer(YxTestCharBuffer *buf, const YxTestCharBuffer &more);
+YX_TEST_FUNCTION_EXPORT bool appendToBuffer(YxTestCharBuffer *buf, const YxTestCharBuffer &more);
 
 // Writes Object::function(globalTag:localTag) for the current test position
 // into identifier, replacing its content; parts selects what is included.
-YX_TEST_EXPORT void generateTestIdentifier(YxTestCharBuffer *identifier, int parts = IdAll);
+YX_TEST_FUNCTION_EXPORT void generateTestIdentifier(YxTestCharBuffer *identifier, int parts = IdAll);
 
 // The same text as pieces, never null, for a logger that puts the
 // identifier inside a longer line and would otherwise copy it twice.
 enum : int { TestIdentifierPartCount = 8 };
-YX_TEST_EXPORT void testIdentifierParts(const char *out[TestIdentifierPartCount], int parts = IdAll);
+YX_TEST_FUNCTION_EXPORT void testIdentifierParts(const char *out[TestIdentifierPartCount], int parts = IdAll);
 
 // --- texts that must keep a report line intact
 
 // Appends length bytes of text to buf; false (buf unchanged) past the size
 // limit or without memory.
-YX_TEST_EXPORT bool appendBytes(YxTestCharBuffer *buf, const char *text, size_t length);
+YX_TEST_FUNCTION_EXPORT bool appendBytes(YxTestCharBuffer *buf, const char *text, size_t length);
 
 // Names (data tags above all: the test author's free text) in the line
 // formats. Every line of those formats is a record, so a line break in a
@@ -217,39 +217,39 @@ YX_TEST_EXPORT bool appendBytes(YxTestCharBuffer *buf, const char *text, size_t 
 // TAP, no backslash of the author's can escape what follows it); with
 // EscapeHash a '#' becomes \# (in TAP it would start a directive).
 enum SingleLineFlags { EscapeLineBreaks = 0, EscapeBackslash = 0x1, EscapeHash = 0x2 };
-YX_TEST_EXPORT bool needsSingleLineEscape(const char *text, int flags = EscapeLineBreaks);
-YX_TEST_EXPORT void appendSingleLine(YxTestCharBuffer *buf, const char *text,
-                                     int flags = EscapeLineBreaks);
+YX_TEST_FUNCTION_EXPORT bool needsSingleLineEscape(const char *text, int flags = EscapeLineBreaks);
+YX_TEST_FUNCTION_EXPORT void appendSingleLine(YxTestCharBuffer *buf, const char *text,
+                                              int flags = EscapeLineBreaks);
 // generateTestIdentifier with the data tags escaped as appendSingleLine does.
-YX_TEST_EXPORT void generateSingleLineTestIdentifier(YxTestCharBuffer *identifier, int parts,
-                                                     int flags = EscapeLineBreaks);
+YX_TEST_FUNCTION_EXPORT void generateSingleLineTestIdentifier(YxTestCharBuffer *identifier, int parts,
+                                                              int flags = EscapeLineBreaks);
 
 // The length of the well-formed UTF-8 sequence at p (1 for ASCII), or 0
 // when an ill-formed one starts there; *badLength then receives how many
 // bytes one U+FFFD replaces (the longest prefix that could have begun a
 // valid sequence, at least 1).
-YX_TEST_EXPORT int utf8SequenceLength(const unsigned char *p, int *badLength);
+YX_TEST_FUNCTION_EXPORT int utf8SequenceLength(const unsigned char *p, int *badLength);
 
 // The longest prefix of text, at most maxLength bytes, that ends on a
 // UTF-8 character boundary.
-YX_TEST_EXPORT size_t utf8Prefix(const char *text, size_t length, size_t maxLength);
+YX_TEST_FUNCTION_EXPORT size_t utf8Prefix(const char *text, size_t length, size_t maxLength);
 
 // A text too long for its report is cut and ends in this marker, so that a
 // reader sees that something is missing and how much: "... N bytes not
 // shown". Returns the marker's length; CutMarkerSize bytes always hold it.
 enum : int { CutMarkerSize = 48 };
-YX_TEST_EXPORT int formatCutMarker(char *out, size_t droppedBytes);
+YX_TEST_FUNCTION_EXPORT int formatCutMarker(char *out, size_t droppedBytes);
 // Any one text of the test's (a description, a message, a tag) takes at most
 // this much of a line in the line formats, so that a line, escaped, stays
 // well within one buffer and is written whole.
 enum : int { LineTextLimit = YxTestCharBuffer::MaxSize / 8 };
 // Appends text, cut to at most limit bytes with the cut marker at its end
 // when it is longer.
-YX_TEST_EXPORT void appendBounded(YxTestCharBuffer *buf, const char *text,
-                                  size_t limit = LineTextLimit);
+YX_TEST_FUNCTION_EXPORT void appendBounded(YxTestCharBuffer *buf, const char *text,
+                                           size_t limit = LineTextLimit);
 // The same for messages that were left out as a whole: "... N messages not
 // shown".
-YX_TEST_EXPORT int formatDroppedMessages(char *out, int droppedMessages);
+YX_TEST_FUNCTION_EXPORT int formatDroppedMessages(char *out, int droppedMessages);
 
 } // namespace YxTestPrivate
 

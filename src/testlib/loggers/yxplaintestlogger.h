@@ -44,10 +44,10 @@ namespace YxTestPrivate {
 
 // Benchmark number formatting of the plain output, exposed for its tests.
 // The count of digits before the decimal point (0 for values below 1).
-YX_TEST_EXPORT int countSignificantDigits(double value);
+YX_TEST_FUNCTION_EXPORT int countSignificantDigits(double value);
 // value with `digits` significant digits, thousands separators, or "NAN" /
 // "0"; writes into buf (cut at size).
-YX_TEST_EXPORT void formatSignificantDigits(char *buf, size_t size, double value, int digits);
+YX_TEST_FUNCTION_EXPORT void formatSignificantDigits(char *buf, size_t size, double value, int digits);
 
 } // namespace YxTestPrivate
 

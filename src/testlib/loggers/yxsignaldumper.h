@@ -15,7 +15,7 @@ class YxObject;
 namespace YxTest {
 
 // Set from the command line, before the run starts.
-YX_TEST_EXPORT void setSignalDumpEnabled(bool enabled);
+YX_TEST_FUNCTION_EXPORT void setSignalDumpEnabled(bool enabled);
 bool signalDumpEnabled();
 // Installs the tracer into YxCore's signal-spy hook when tracing is enabled.
 void startSignalDump();

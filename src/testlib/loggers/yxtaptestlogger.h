@@ -76,7 +76,7 @@ namespace YxTestPrivate {
 
 // text as a YAML scalar that reads back exactly as text: unchanged where the
 // plain form does, otherwise double-quoted with escapes. Exposed for tests.
-YX_TEST_EXPORT void appendYamlScalar(YxTestCharBuffer *buf, const char *text);
+YX_TEST_FUNCTION_EXPORT void appendYamlScalar(YxTestCharBuffer *buf, const char *text);
 
 } // namespace YxTestPrivate
 

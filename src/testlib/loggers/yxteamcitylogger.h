@@ -88,7 +88,7 @@ namespace YxTestPrivate {
 // Writes text into buf with the service-message escapes (|n, |r, |', |[, |],
 // ||) and its whitespace collapsed: leading whitespace dropped, runs as one
 // space, no space at the end. Exposed for tests.
-YX_TEST_EXPORT void teamCityEscape(YxTestCharBuffer *buf, const char *text);
+YX_TEST_FUNCTION_EXPORT void teamCityEscape(YxTestCharBuffer *buf, const char *text);
 
 } // namespace YxTestPrivate
 

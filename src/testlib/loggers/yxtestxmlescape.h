@@ -27,18 +27,18 @@ namespace YxTestPrivate {
 
 // For attribute values: '"' '&' '\'' '-' '<' '>' become entities, line
 // feed, carriage return and tab character references.
-YX_TEST_EXPORT bool xmlEscapeAttribute(YxTestCharBuffer *destBuf, const char *src);
+YX_TEST_FUNCTION_EXPORT bool xmlEscapeAttribute(YxTestCharBuffer *destBuf, const char *src);
 
 // For CDATA sections: every "]]>" is written as "]]]><![CDATA[]>", ending the
 // section after "]]" and opening a new one that starts with ">".
-YX_TEST_EXPORT bool xmlEscapeCdata(YxTestCharBuffer *destBuf, const char *src);
+YX_TEST_FUNCTION_EXPORT bool xmlEscapeCdata(YxTestCharBuffer *destBuf, const char *src);
 
 // The same, for texts that must appear in the report however long they
 // are: an escaped text longer than limit bytes is cut between whole
 // characters and ends with "... N bytes not shown" (N counts the bytes of
 // src left out). They never fail; the result fits limit bytes.
-YX_TEST_EXPORT void xmlEscapeAttributeCut(YxTestCharBuffer *destBuf, const char *src, size_t limit);
-YX_TEST_EXPORT void xmlEscapeCdataCut(YxTestCharBuffer *destBuf, const char *src, size_t limit);
+YX_TEST_FUNCTION_EXPORT void xmlEscapeAttributeCut(YxTestCharBuffer *destBuf, const char *src, size_t limit);
+YX_TEST_FUNCTION_EXPORT void xmlEscapeCdataCut(YxTestCharBuffer *destBuf, const char *src, size_t limit);
 
 } // namespace YxTestPrivate
 
