@@ -152,8 +152,8 @@ private YX_SLOTS:
 
 // After the run the fixture reports on stdout what the signals lead to,
 // whose alternate signal stack is in place and whether core files are
-// possible, and
-// CRASH_FIXTURE_SECOND_RUN names a function for a second run in the same
+// possible; CRASH_FIXTURE_PAUSE_MS makes it wait that long after the run,
+// and CRASH_FIXTURE_SECOND_RUN names a function for a second run in the same
 // process.
 int main(int argc, char *argv[])
 {
@@ -183,6 +183,8 @@ int main(int argc, char *argv[])
         printf("after run: core file limit %s\n",
                core.rlim_cur == 0 && core.rlim_max == 0 ? "zero" : "not zero");
     fflush(stdout);
+    if (const char *pause = getenv("CRASH_FIXTURE_PAUSE_MS"))
+        YxThread::msleep(strtoul(pause, nullptr, 10));
     if (const char *second = getenv("CRASH_FIXTURE_SECOND_RUN")) {
         char *secondArgs[] = { argv[0], const_cast<char *>(second), nullptr };
         CrashScenarios scenarios;

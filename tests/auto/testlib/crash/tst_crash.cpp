@@ -225,6 +225,7 @@ private YX_SLOTS:
     void exitDuringRun();
     void uninstallRestoresDispositions();
     void secondRunInSameProcess();
+    void watchdogOutlivesTheRun();
     void disableCoreDumps();
     void writeErrorsFailTheRun();
     void junitCompleteAfterCrash();
@@ -629,6 +630,24 @@ void TestCrash::secondRunInSameProcess()
     YXVERIFY2(child.signal == SIGSEGV, child.report().c_str());
     YXCOMPARE(countOf(child.err, "Received signal"), size_t(1));
     YXVERIFY2(contains(child.err, "nullDereference function time: "), child.report().c_str());
+}
+
+// The watchdog thread of the first run stays for the rest of the process:
+// it must not end the process while no row runs, however long that takes,
+// and must still time out a row of a later run.
+void TestCrash::watchdogOutlivesTheRun()
+{
+    Child child({ "passing" }, { noStackDump, "YXTEST_FUNCTION_TIMEOUT=300", "CRASH_FIXTURE_PAUSE_MS=900",
+                                 "CRASH_FIXTURE_SECOND_RUN=sleepTooLong" });
+    YXVERIFY2(child.finish(), child.report().c_str());
+    YXVERIFY2(child.signal == SIGABRT, child.report().c_str());
+    // The pause came and went: the first run printed its state after it.
+    YXVERIFY2(contains(child.out, "after run: core file limit"), child.report().c_str());
+    YXCOMPARE(countOf(child.out, "Test function timed out"), size_t(1));
+    const RunTimes times = runTimesAfter(child.err, 0);
+    YXVERIFY2(times.found, child.report().c_str());
+    YXCOMPARE(times.function, std::string("sleepTooLong"));
+    YXVERIFY2(times.functionMs >= 290 && times.functionMs < 5000, child.report().c_str());
 }
 
 void TestCrash::disableCoreDumps()
