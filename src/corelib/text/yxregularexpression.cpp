@@ -6,7 +6,75 @@
 #include <pcre2.h>
 
 #include <atomic>
+#include <string>
 #include <vector>
+
+#include <dlfcn.h>
+
+// ---- the PCRE2 library -----------------------------------------------------------
+
+namespace {
+
+// Loaded by the first pattern that is compiled, not with YxCore: most
+// programs, a test run among them, compile none, and loading and relocating
+// a library at start-up is a good part of such a run. Its name is the
+// library's ABI name, found when YxCore was configured.
+struct Pcre2
+{
+    decltype(&pcre2_compile) compile = nullptr;
+    decltype(&pcre2_code_free) codeFree = nullptr;
+    decltype(&pcre2_pattern_info) patternInfo = nullptr;
+    decltype(&pcre2_jit_compile) jitCompile = nullptr;
+    decltype(&pcre2_match_context_create) matchContextCreate = nullptr;
+    decltype(&pcre2_match_context_free) matchContextFree = nullptr;
+    decltype(&pcre2_set_match_limit) setMatchLimit = nullptr;
+    decltype(&pcre2_set_depth_limit) setDepthLimit = nullptr;
+    decltype(&pcre2_match) match = nullptr;
+    decltype(&pcre2_match_data_create_from_pattern) matchDataCreateFromPattern = nullptr;
+    decltype(&pcre2_match_data_free) matchDataFree = nullptr;
+    decltype(&pcre2_get_ovector_pointer) getOvectorPointer = nullptr;
+    decltype(&pcre2_get_error_message) getErrorMessage = nullptr;
+    bool loaded = false;
+    std::string loadError; // why it is not loaded
+};
+
+template <typename F> bool resolve(void *library, const char *name, F *function)
+{
+    *function = reinterpret_cast<F>(dlsym(library, name));
+    return *function != nullptr;
+}
+
+const Pcre2 &pcre2()
+{
+    static const Pcre2 library = [] {
+        Pcre2 p;
+        void *handle = dlopen(YX_PCRE2_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char *why = dlerror();
+            p.loadError = why ? why : YX_PCRE2_LIBRARY ": cannot be loaded";
+            return p;
+        }
+        p.loaded = resolve(handle, "pcre2_compile_16", &p.compile)
+                && resolve(handle, "pcre2_code_free_16", &p.codeFree)
+                && resolve(handle, "pcre2_pattern_info_16", &p.patternInfo)
+                && resolve(handle, "pcre2_jit_compile_16", &p.jitCompile)
+                && resolve(handle, "pcre2_match_context_create_16", &p.matchContextCreate)
+                && resolve(handle, "pcre2_match_context_free_16", &p.matchContextFree)
+                && resolve(handle, "pcre2_set_match_limit_16", &p.setMatchLimit)
+                && resolve(handle, "pcre2_set_depth_limit_16", &p.setDepthLimit)
+                && resolve(handle, "pcre2_match_16", &p.match)
+                && resolve(handle, "pcre2_match_data_create_from_pattern_16", &p.matchDataCreateFromPattern)
+                && resolve(handle, "pcre2_match_data_free_16", &p.matchDataFree)
+                && resolve(handle, "pcre2_get_ovector_pointer_16", &p.getOvectorPointer)
+                && resolve(handle, "pcre2_get_error_message_16", &p.getErrorMessage);
+        if (!p.loaded)
+            p.loadError = std::string(YX_PCRE2_LIBRARY ": a function is missing");
+        return p; // the library stays loaded: compiled patterns live in it
+    }();
+    return library;
+}
+
+} // namespace
 
 // ---- compiled pattern ----------------------------------------------------------
 
@@ -20,8 +88,11 @@ public:
     }
     ~YxRegularExpressionPrivate()
     {
-        pcre2_code_free(code);
-        pcre2_match_context_free(matchContext);
+        // Both exist only where the library is loaded.
+        if (code)
+            pcre2().codeFree(code);
+        if (matchContext)
+            pcre2().matchContextFree(matchContext);
     }
     YX_DISABLE_COPY_MOVE(YxRegularExpressionPrivate)
 
@@ -94,49 +165,54 @@ void YxRegularExpressionPrivate::compile()
     if (options.testFlag(RE::UseUnicodePropertiesOption))
         flags |= PCRE2_UCP;
 
+    const Pcre2 &library = pcre2();
+    if (!library.loaded)
+        return; // errorString() says why
     int error = 0;
     PCRE2_SIZE offset = 0;
-    code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), PCRE2_SIZE(pattern.size()),
-                         flags, &error, &offset, nullptr);
+    code = library.compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), PCRE2_SIZE(pattern.size()),
+                           flags, &error, &offset, nullptr);
     if (!code) {
         errorCode = error;
         errorOffset = yxsizetype(offset);
         return;
     }
     uint32_t count = 0;
-    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &count);
+    library.patternInfo(code, PCRE2_INFO_CAPTURECOUNT, &count);
     captures = int(count);
     // The JIT is an optimisation only: where it is unavailable the
     // interpreter runs the same pattern.
-    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_SOFT | PCRE2_JIT_PARTIAL_HARD);
+    library.jitCompile(code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_SOFT | PCRE2_JIT_PARTIAL_HARD);
     // The shared context serves every subject within the shared budget;
     // longer ones get a context of their own in run().
-    matchContext = pcre2_match_context_create(nullptr);
+    matchContext = library.matchContextCreate(nullptr);
     if (matchContext) {
-        pcre2_set_match_limit(matchContext, matchBudget(0));
-        pcre2_set_depth_limit(matchContext, matchBudget(0));
+        library.setMatchLimit(matchContext, matchBudget(0));
+        library.setDepthLimit(matchContext, matchBudget(0));
     }
 }
 
 int YxRegularExpressionPrivate::run(const char16_t *subject, yxsizetype length, yxsizetype offset,
                                     uint32_t pcreOptions, pcre2_match_data *md) const
 {
+    const Pcre2 &library = pcre2();
     const PCRE2_SPTR s = reinterpret_cast<PCRE2_SPTR>(subject);
     // The context is shared between threads, so a larger budget is set on
     // a context of this call's own.
     pcre2_match_context *context = matchContext;
     pcre2_match_context *own = nullptr;
     const uint32_t budget = matchBudget(length);
-    if (length > sharedBudgetLength && (own = pcre2_match_context_create(nullptr))) {
-        pcre2_set_match_limit(own, budget);
-        pcre2_set_depth_limit(own, budget);
+    if (length > sharedBudgetLength && (own = library.matchContextCreate(nullptr))) {
+        library.setMatchLimit(own, budget);
+        library.setDepthLimit(own, budget);
         context = own;
     }
-    int rc = pcre2_match(code, s, PCRE2_SIZE(length), PCRE2_SIZE(offset), pcreOptions, md, context);
+    int rc = library.match(code, s, PCRE2_SIZE(length), PCRE2_SIZE(offset), pcreOptions, md, context);
     if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
-        rc = pcre2_match(code, s, PCRE2_SIZE(length), PCRE2_SIZE(offset), pcreOptions | PCRE2_NO_JIT,
-                         md, context);
-    pcre2_match_context_free(own);
+        rc = library.match(code, s, PCRE2_SIZE(length), PCRE2_SIZE(offset), pcreOptions | PCRE2_NO_JIT,
+                           md, context);
+    if (own)
+        library.matchContextFree(own);
     if (isLimitError(rc)) {
         warnLimitReached();
         rc = PCRE2_ERROR_NOMATCH;
@@ -204,11 +280,11 @@ YxRegularExpressionMatchPrivate *doMatch(const YxRegularExpression &re, YxRegula
         offset += subject.size();
     if (offset < 0 || offset > subject.size())
         return m;
-    pcre2_match_data *md = pcre2_match_data_create_from_pattern(d->code, nullptr);
+    pcre2_match_data *md = pcre2().matchDataCreateFromPattern(d->code, nullptr);
     if (!md)
         return m;
     const int rc = d->run(subject.utf16(), subject.size(), offset, pcreMatchOptions(type, opts) | extra, md);
-    const PCRE2_SIZE *ov = pcre2_get_ovector_pointer(md);
+    const PCRE2_SIZE *ov = pcre2().getOvectorPointer(md);
     if (rc > 0) {
         m->hasMatch = true;
         m->lastCaptured = rc - 1;
@@ -226,7 +302,7 @@ YxRegularExpressionMatchPrivate *doMatch(const YxRegularExpression &re, YxRegula
         m->offsets[0] = yxsizetype(ov[0]);
         m->offsets[1] = yxsizetype(ov[1]);
     }
-    pcre2_match_data_free(md);
+    pcre2().matchDataFree(md);
     return m;
 }
 
@@ -311,8 +387,11 @@ YxString YxRegularExpression::errorString() const
 {
     if (d->code)
         return YxString("no error");
+    const Pcre2 &library = pcre2();
+    if (!library.loaded)
+        return YxString::fromLocal8Bit(library.loadError.c_str());
     PCRE2_UCHAR buffer[256];
-    const int len = pcre2_get_error_message(d->errorCode, buffer, sizeof buffer / sizeof buffer[0]);
+    const int len = library.getErrorMessage(d->errorCode, buffer, sizeof buffer / sizeof buffer[0]);
     if (len < 0)
         return YxString("unknown error");
     return YxString::fromUtf16(reinterpret_cast<const char16_t *>(buffer), len);
@@ -337,9 +416,10 @@ YxStringList YxRegularExpression::namedCaptureGroups() const
         names.append(YxString());
     uint32_t count = 0, entrySize = 0;
     PCRE2_SPTR table = nullptr;
-    pcre2_pattern_info(d->code, PCRE2_INFO_NAMECOUNT, &count);
-    pcre2_pattern_info(d->code, PCRE2_INFO_NAMEENTRYSIZE, &entrySize);
-    pcre2_pattern_info(d->code, PCRE2_INFO_NAMETABLE, &table);
+    const Pcre2 &library = pcre2();
+    library.patternInfo(d->code, PCRE2_INFO_NAMECOUNT, &count);
+    library.patternInfo(d->code, PCRE2_INFO_NAMEENTRYSIZE, &entrySize);
+    library.patternInfo(d->code, PCRE2_INFO_NAMETABLE, &table);
     for (uint32_t i = 0; i < count; ++i) {
         const PCRE2_SPTR entry = table + size_t(i) * entrySize;
         const int group = int(entry[0]);
@@ -406,9 +486,10 @@ int YxRegularExpressionMatchPrivate::groupNumber(const pcre2_code *code, const Y
         return -1;
     uint32_t count = 0, entrySize = 0;
     PCRE2_SPTR table = nullptr;
-    pcre2_pattern_info(code, PCRE2_INFO_NAMECOUNT, &count);
-    pcre2_pattern_info(code, PCRE2_INFO_NAMEENTRYSIZE, &entrySize);
-    pcre2_pattern_info(code, PCRE2_INFO_NAMETABLE, &table);
+    const Pcre2 &library = pcre2();
+    library.patternInfo(code, PCRE2_INFO_NAMECOUNT, &count);
+    library.patternInfo(code, PCRE2_INFO_NAMEENTRYSIZE, &entrySize);
+    library.patternInfo(code, PCRE2_INFO_NAMETABLE, &table);
     int found = -1;
     for (uint32_t i = 0; i < count; ++i) {
         const PCRE2_SPTR entry = table + size_t(i) * entrySize;
