@@ -83,7 +83,9 @@ private:
 #define YX_RETURN_ARG(type, value) YxGenericReturnArgument::of<type>(value, #type)
 
 // Generated description of one method. Type ids of -1 are looked up by name
-// on use, so a type registered later is still found.
+// on use, so a type registered later is still found. The members a void
+// method without parameters leaves as they are come last, so that the
+// generator writes only name, signature and flags for it.
 struct YxMetaMethodData
 {
     enum Flags : unsigned {
@@ -101,13 +103,13 @@ struct YxMetaMethodData
     };
     const char *name;
     const char *signature;
-    const char *returnTypeName;
-    const char *const *parameterTypeNames;
-    const char *const *parameterNames;
-    const int *parameterTypes;
-    int returnType;
-    int parameterCount;
     unsigned flags;
+    const char *returnTypeName = "void";
+    int returnType = 43; // YxMetaType::Void
+    int parameterCount = 0;
+    const char *const *parameterTypeNames = nullptr;
+    const char *const *parameterNames = nullptr;
+    const int *parameterTypes = nullptr;
 };
 
 struct YxMetaEnumData

@@ -440,6 +440,8 @@ int yxRegisterMetaTypeInterface(const YxMetaTypeInterface *iface, const char *na
 
 // yxmetatypeid.h spells the built-in ids as numbers, so that a test file
 // need not read this class; they must be the ones YxMetaType::Type names.
+// A method record left at its defaults returns void, as the generator assumes.
+static_assert(YxMetaMethodData{nullptr, nullptr, 0}.returnType == YxMetaType::Void);
 static_assert(YxMetaTypePrivate::builtinId<bool> == YxMetaType::Bool);
 static_assert(YxMetaTypePrivate::builtinId<int> == YxMetaType::Int);
 static_assert(YxMetaTypePrivate::builtinId<unsigned int> == YxMetaType::UInt);

@@ -372,14 +372,13 @@ constexpr const char *nameChangedNames[] = {"objectName"};
 constexpr int nameChangedIds[] = {YxMetaType::YxString};
 
 constexpr YxMetaMethodData objectMethods[] = {
-    {"destroyed", "destroyed(YxObject*)", "void", destroyedTypes, destroyedNames, destroyedIds, YxMetaType::Void, 1,
-     YxMetaMethodData::KindSignal | YxMetaMethodData::AccessPublic},
-    {"destroyed", "destroyed()", "void", nullptr, nullptr, nullptr, YxMetaType::Void, 0,
+    {"destroyed", "destroyed(YxObject*)", YxMetaMethodData::KindSignal | YxMetaMethodData::AccessPublic, "void",
+     YxMetaType::Void, 1, destroyedTypes, destroyedNames, destroyedIds},
+    {"destroyed", "destroyed()",
      YxMetaMethodData::KindSignal | YxMetaMethodData::AccessPublic | YxMetaMethodData::Cloned},
-    {"objectNameChanged", "objectNameChanged(YxString)", "void", nameChangedTypes, nameChangedNames, nameChangedIds,
-     YxMetaType::Void, 1, YxMetaMethodData::KindSignal | YxMetaMethodData::AccessPublic},
-    {"deleteLater", "deleteLater()", "void", nullptr, nullptr, nullptr, YxMetaType::Void, 0,
-     YxMetaMethodData::KindSlot | YxMetaMethodData::AccessPublic},
+    {"objectNameChanged", "objectNameChanged(YxString)", YxMetaMethodData::KindSignal | YxMetaMethodData::AccessPublic,
+     "void", YxMetaType::Void, 1, nameChangedTypes, nameChangedNames, nameChangedIds},
+    {"deleteLater", "deleteLater()", YxMetaMethodData::KindSlot | YxMetaMethodData::AccessPublic},
 };
 
 } // namespace

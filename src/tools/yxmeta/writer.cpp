@@ -283,23 +283,28 @@ void writeClass(std::ostream &out, const ClassDef &c)
         out << "};\n";
     }
     if (!entries.empty()) {
-        out << "    static constexpr YxMetaMethodData methods[] = {\n";
+        out << "    using M = YxMetaMethodData;\n"
+            << "    static constexpr M methods[] = {\n";
         for (size_t i = 0; i < entries.size(); ++i) {
             const Entry &e = entries[i];
             const Method &m = *e.method;
-            const char *kind = m.kind == MethodKind::Signal ? "YxMetaMethodData::KindSignal"
-                               : m.kind == MethodKind::Slot ? "YxMetaMethodData::KindSlot"
-                                                            : "YxMetaMethodData::KindMethod";
-            const char *access = m.access == Access::Public      ? "YxMetaMethodData::AccessPublic"
-                                 : m.access == Access::Protected ? "YxMetaMethodData::AccessProtected"
-                                                                 : "YxMetaMethodData::AccessPrivate";
+            const char *kind = m.kind == MethodKind::Signal ? "M::KindSignal"
+                               : m.kind == MethodKind::Slot ? "M::KindSlot"
+                                                            : "M::KindMethod";
+            const char *access = m.access == Access::Public      ? "M::AccessPublic"
+                                 : m.access == Access::Protected ? "M::AccessProtected"
+                                                                 : "M::AccessPrivate";
             const std::string idx = std::to_string(i);
             const bool params = e.parameterCount > 0;
-            out << "        {" << quote(m.name) << ", " << quote(signatureOf(m, e.parameterCount)) << ", "
-                << quote(m.normalizedReturnType) << ", " << (params ? "types_" + idx : "nullptr") << ", "
-                << (params ? "names_" + idx : "nullptr") << ", " << (params ? "ids_" + idx : "nullptr") << ", "
-                << builtinTypeId(m.normalizedReturnType) << ", " << e.parameterCount << ", " << kind << " | "
-                << access << (e.cloned ? " | YxMetaMethodData::Cloned" : "") << "},\n";
+            out << "        {" << quote(m.name) << ", " << quote(signatureOf(m, e.parameterCount)) << ", " << kind
+                << " | " << access << (e.cloned ? " | M::Cloned" : "");
+            // The record's defaults describe a void method without parameters.
+            if (params || m.normalizedReturnType != "void") {
+                out << ", " << quote(m.normalizedReturnType) << ", " << builtinTypeId(m.normalizedReturnType);
+                if (params)
+                    out << ", " << e.parameterCount << ", types_" << idx << ", names_" << idx << ", ids_" << idx;
+            }
+            out << "},\n";
         }
         out << "    };\n";
     }
