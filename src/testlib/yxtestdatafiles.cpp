@@ -1,5 +1,6 @@
 // yxtestdatafiles.cpp - the search for test data files and the unpacking of
 // resource directories.
+#include "yxlatin1string.h"
 #include "yxtestdatafiles.h"
 
 #include "yxtestlog.h"

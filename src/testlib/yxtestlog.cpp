@@ -1,4 +1,5 @@
 // yxtestlog.cpp - the log dispatcher and the framework message handler.
+#include "yxlatin1string.h"
 #include "yxtestlog.h"
 
 #include "yxabstracttestlogger.h"

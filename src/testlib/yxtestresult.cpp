@@ -1,4 +1,6 @@
 // yxtestresult.cpp - the verdict logic and the state of the running test.
+#include "yxlatin1string.h"
+#include "yxstringview.h"
 #include "yxtestresult.h"
 
 #include "yxtestdata.h"

@@ -1,5 +1,6 @@
 // yxtemporarydir.cpp - mkdtemp() makes the name unique and the directory
 // private (mode 0700).
+#include "yxlatin1string.h"
 #include "yxtemporarydir.h"
 
 #include "yxdir.h"

@@ -12,7 +12,7 @@
 #include "yxnamespace.h"
 
 class YxAbstractItemModel;
-class YxDebug;
+class YxDebug; // to stream a message, yxDebug() << ...: #include <yxdebug.h>
 class YxVariant;
 struct YxPersistentModelIndexData;
 

@@ -1,7 +1,7 @@
 // yxlatin1string.h - YxLatin1String, a borrowed Latin-1 text: a pointer to
 // 8-bit characters and a length. It does not own or copy the bytes, so the
-// text must outlive it. Comparisons with YxString and YxStringView are
-// declared in yxstring.h.
+// text must outlive it. Its operations with YxString are at the end of this
+// header, those with YxStringView in yxstringview.h.
 #ifndef YXLATIN1STRING_H
 #define YXLATIN1STRING_H
 
@@ -78,5 +78,26 @@ private:
     const char *m_data;
     yxsizetype m_size;
 };
+
+// The operations of YxString with a YxLatin1String, here rather than in
+// yxstring.h, so that a file using neither does not read this class.
+#include "yxstring.h"
+
+inline bool YxString::contains(YxLatin1String str, Yx::CaseSensitivity cs) const { return indexOf(str, 0, cs) >= 0; }
+inline YxString &YxString::operator+=(YxLatin1String str) { return append(str); }
+YX_CORE_FUNCTION_EXPORT bool operator==(const YxString &a, YxLatin1String b) noexcept;
+inline bool operator==(YxLatin1String a, const YxString &b) noexcept { return b == a; }
+inline bool operator!=(const YxString &a, YxLatin1String b) noexcept { return !(a == b); }
+inline bool operator!=(YxLatin1String a, const YxString &b) noexcept { return !(b == a); }
+inline bool operator<(const YxString &a, YxLatin1String b) noexcept { return a.compare(b) < 0; }
+inline bool operator<=(const YxString &a, YxLatin1String b) noexcept { return a.compare(b) <= 0; }
+inline bool operator>(const YxString &a, YxLatin1String b) noexcept { return a.compare(b) > 0; }
+inline bool operator>=(const YxString &a, YxLatin1String b) noexcept { return a.compare(b) >= 0; }
+inline bool operator<(YxLatin1String a, const YxString &b) noexcept { return b.compare(a) > 0; }
+inline bool operator<=(YxLatin1String a, const YxString &b) noexcept { return b.compare(a) >= 0; }
+inline bool operator>(YxLatin1String a, const YxString &b) noexcept { return b.compare(a) < 0; }
+inline bool operator>=(YxLatin1String a, const YxString &b) noexcept { return b.compare(a) <= 0; }
+inline YxString operator+(YxString a, YxLatin1String b) { return static_cast<YxString &&>(a.append(b)); }
+inline YxString operator+(YxLatin1String a, const YxString &b) { return YxString(b).prepend(a); }
 
 #endif // YXLATIN1STRING_H

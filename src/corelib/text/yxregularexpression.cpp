@@ -1,6 +1,8 @@
+#include "yxlatin1string.h"
 #include "yxregularexpression.h"
 
 #include "yxlogging.h"
+#include "yxstringview.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>

@@ -1,9 +1,11 @@
+#include "yxlatin1string.h"
 #include "yxstring.h"
 
 #include "yxnumeric_p.h"
 #include "yxregularexpression.h"
 #include "yxstringalgorithms_p.h"
 #include "yxstringlist.h"
+#include "yxstringview.h"
 
 #include <cstring>
 #include <langinfo.h>

@@ -28,9 +28,7 @@
 #include "yxarraydata.h"
 #include "yxbytearray.h"
 #include "yxchar.h"
-#include "yxlatin1string.h"
 #include "yxnamespace.h"
-#include "yxstringview.h"
 
 #include "yxtypetraits.h"
 
@@ -38,6 +36,10 @@
 
 class YxRegularExpression;
 class YxRegularExpressionMatch;
+// The lighter string types bring their mixed operations with YxString; a
+// test file that does not use them does not read them.
+class YxLatin1String; // to use Latin-1 strings: #include <yxlatin1string.h>
+class YxStringView;   // to use string views: #include <yxstringview.h>
 class YxStringList;
 
 class YX_CORE_EXPORT YxString
@@ -219,8 +221,8 @@ public:
                            Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
     bool contains(YxChar ch, Yx::CaseSensitivity cs = Yx::CaseSensitive) const { return indexOf(ch, 0, cs) >= 0; }
     bool contains(const YxString &str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const { return indexOf(str, 0, cs) >= 0; }
-    bool contains(YxStringView str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const { return indexOf(str, 0, cs) >= 0; }
-    bool contains(YxLatin1String str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const { return indexOf(str, 0, cs) >= 0; }
+    bool contains(YxStringView str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const; // inline in yxstringview.h
+    bool contains(YxLatin1String str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const; // in yxlatin1string.h
     bool contains(const YxRegularExpression &re, YxRegularExpressionMatch *match = nullptr) const
     {
         return indexOf(re, 0, match) >= 0;
@@ -358,8 +360,8 @@ public:
 
     YxString &operator+=(YxChar ch) { return append(ch); }
     YxString &operator+=(const YxString &str) { return append(str); }
-    YxString &operator+=(YxStringView str) { return append(str); }
-    YxString &operator+=(YxLatin1String str) { return append(str); }
+    YxString &operator+=(YxStringView str);   // inline in yxstringview.h
+    YxString &operator+=(YxLatin1String str); // inline in yxlatin1string.h
     YxString &operator+=(const char *utf8) { return append(utf8); }
     YxString &operator+=(const YxByteArray &utf8) { return append(utf8); }
 
@@ -382,21 +384,12 @@ private:
     YxArrayData *d;
 };
 
-inline YxStringView::YxStringView(const YxString &str) noexcept
-    : m_data(str.isNull() ? nullptr : str.utf16()), m_size(str.size())
-{
-}
-
 YX_CORE_FUNCTION_EXPORT bool operator==(const YxString &a, const YxString &b) noexcept;
 YX_CORE_FUNCTION_EXPORT bool operator==(const YxString &a, const char *utf8) noexcept;
-YX_CORE_FUNCTION_EXPORT bool operator==(const YxString &a, YxLatin1String b) noexcept;
 inline bool operator==(const char *utf8, const YxString &b) noexcept { return b == utf8; }
-inline bool operator==(YxLatin1String a, const YxString &b) noexcept { return b == a; }
 inline bool operator!=(const YxString &a, const YxString &b) noexcept { return !(a == b); }
 inline bool operator!=(const YxString &a, const char *utf8) noexcept { return !(a == utf8); }
 inline bool operator!=(const char *utf8, const YxString &b) noexcept { return !(b == utf8); }
-inline bool operator!=(const YxString &a, YxLatin1String b) noexcept { return !(a == b); }
-inline bool operator!=(YxLatin1String a, const YxString &b) noexcept { return !(b == a); }
 
 YX_CORE_FUNCTION_EXPORT int yxCompareUtf8(const YxString &a, const char *utf8) noexcept;
 inline bool operator<(const YxString &a, const YxString &b) noexcept { return a.compare(b) < 0; }
@@ -411,25 +404,14 @@ inline bool operator<(const char *a, const YxString &b) noexcept { return yxComp
 inline bool operator<=(const char *a, const YxString &b) noexcept { return yxCompareUtf8(b, a) >= 0; }
 inline bool operator>(const char *a, const YxString &b) noexcept { return yxCompareUtf8(b, a) < 0; }
 inline bool operator>=(const char *a, const YxString &b) noexcept { return yxCompareUtf8(b, a) <= 0; }
-inline bool operator<(const YxString &a, YxLatin1String b) noexcept { return a.compare(b) < 0; }
-inline bool operator<=(const YxString &a, YxLatin1String b) noexcept { return a.compare(b) <= 0; }
-inline bool operator>(const YxString &a, YxLatin1String b) noexcept { return a.compare(b) > 0; }
-inline bool operator>=(const YxString &a, YxLatin1String b) noexcept { return a.compare(b) >= 0; }
-inline bool operator<(YxLatin1String a, const YxString &b) noexcept { return b.compare(a) > 0; }
-inline bool operator<=(YxLatin1String a, const YxString &b) noexcept { return b.compare(a) >= 0; }
-inline bool operator>(YxLatin1String a, const YxString &b) noexcept { return b.compare(a) < 0; }
-inline bool operator>=(YxLatin1String a, const YxString &b) noexcept { return b.compare(a) <= 0; }
 
 // The left string is taken by value so that chains (a + b + c) append to
 // one temporary instead of copying at every step.
 inline YxString operator+(YxString a, const YxString &b) { return static_cast<YxString &&>(a.append(b)); }
 inline YxString operator+(YxString a, YxChar b) { return static_cast<YxString &&>(a.append(b)); }
 inline YxString operator+(YxString a, const char *utf8) { return static_cast<YxString &&>(a.append(utf8)); }
-inline YxString operator+(YxString a, YxLatin1String b) { return static_cast<YxString &&>(a.append(b)); }
-inline YxString operator+(YxString a, YxStringView b) { return static_cast<YxString &&>(a.append(b)); }
 inline YxString operator+(YxChar a, const YxString &b) { return YxString(b).prepend(a); }
 inline YxString operator+(const char *utf8, const YxString &b) { return YxString(b).prepend(utf8); }
-inline YxString operator+(YxLatin1String a, const YxString &b) { return YxString(b).prepend(a); }
 
 inline void swap(YxString &a, YxString &b) noexcept { a.swap(b); }
 

@@ -117,4 +117,16 @@ inline bool operator>=(YxStringView a, YxStringView b) noexcept { return a.compa
 
 YX_CORE_FUNCTION_EXPORT size_t yxHash(YxStringView key, size_t seed = 0) noexcept;
 
+// The operations of YxString with a YxStringView, here rather than in
+// yxstring.h, so that a file using neither does not read this class.
+#include "yxstring.h"
+
+inline YxStringView::YxStringView(const YxString &str) noexcept
+    : m_data(str.isNull() ? nullptr : str.utf16()), m_size(str.size())
+{
+}
+inline bool YxString::contains(YxStringView str, Yx::CaseSensitivity cs) const { return indexOf(str, 0, cs) >= 0; }
+inline YxString &YxString::operator+=(YxStringView str) { return append(str); }
+inline YxString operator+(YxString a, YxStringView b) { return static_cast<YxString &&>(a.append(b)); }
+
 #endif // YXSTRINGVIEW_H

@@ -1,3 +1,4 @@
+#include "yxlatin1string.h"
 #include "yxstringlist.h"
 
 #include "yxregularexpression.h"

@@ -1,4 +1,5 @@
 #include "yxbenchmark.h"
+#include "yxlatin1string.h"
 #include "yxtest.h"
 
 YxBenchmarkGlobalData *YxBenchmarkGlobalData::current = nullptr;

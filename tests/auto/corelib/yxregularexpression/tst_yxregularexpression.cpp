@@ -1,5 +1,6 @@
 // Tests of YxRegularExpression: groups, invalid patterns, options, long
 // subjects, global matching, escaping and use from several threads.
+#include <yxstringview.h>
 #include <yxtest.h>
 
 #include <yxlogging.h>

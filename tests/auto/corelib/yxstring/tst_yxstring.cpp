@@ -1,5 +1,7 @@
 // Tests of YxString: encodings (including malformed input), arg formatting,
 // numbers, splitting, case mapping, editing and implicit sharing.
+#include <yxlatin1string.h>
+#include <yxstringview.h>
 #include <yxtest.h>
 
 #include <yxobject.h>
