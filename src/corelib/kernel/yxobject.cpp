@@ -350,6 +350,29 @@ YxMetaObject::Connection YxObjectData::makeConnection(YxConnection *c)
     return YxMetaObject::Connection(c);
 }
 
+void YxPrivate::YxSlotObjectBase::ref() noexcept
+{
+    __atomic_fetch_add(&m_ref, 1, __ATOMIC_RELAXED);
+}
+
+void YxPrivate::YxSlotObjectBase::deref() noexcept
+{
+    if (__atomic_fetch_sub(&m_ref, 1, __ATOMIC_ACQ_REL) == 1)
+        m_impl(Destroy, this, nullptr, nullptr, nullptr);
+}
+
+void YxPrivate::YxSlotObjectBase::call(YxObject *receiver, void **args)
+{
+    m_impl(Call, this, receiver, args, nullptr);
+}
+
+bool YxPrivate::YxSlotObjectBase::compare(void **pointerToMember)
+{
+    bool ret = false;
+    m_impl(Compare, this, nullptr, pointerToMember, &ret);
+    return ret;
+}
+
 void yx_register_signal_spy_callbacks(YxSignalSpyCallbackSet *callbacks)
 {
     if (!callbacks) {

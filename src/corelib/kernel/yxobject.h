@@ -56,20 +56,18 @@ template <typename F> struct FunctionPointer
     static constexpr bool IsPointerToMemberFunction = false;
     static constexpr int ArgumentCount = -1;
 };
-#define YX_FP_MEMBER(Qualifiers) \
-    template <class Obj, typename R, typename... Args> struct FunctionPointer<R (Obj::*)(Args...) Qualifiers> \
-    { \
-        using Object = Obj; \
-        using Arguments = TypeList<Args...>; \
-        using ReturnType = R; \
-        static constexpr bool IsPointerToMemberFunction = true; \
-        static constexpr int ArgumentCount = int(sizeof...(Args)); \
-    };
-YX_FP_MEMBER()
-YX_FP_MEMBER(const)
-YX_FP_MEMBER(noexcept)
-YX_FP_MEMBER(const noexcept)
-#undef YX_FP_MEMBER
+template <class Obj, typename R, typename... Args> struct MemberFunctionPointer
+{
+    using Object = Obj;
+    using Arguments = TypeList<Args...>;
+    using ReturnType = R;
+    static constexpr bool IsPointerToMemberFunction = true;
+    static constexpr int ArgumentCount = int(sizeof...(Args));
+};
+template <class Obj, typename R, typename... Args, bool NE>
+struct FunctionPointer<R (Obj::*)(Args...) noexcept(NE)> : MemberFunctionPointer<Obj, R, Args...> {};
+template <class Obj, typename R, typename... Args, bool NE>
+struct FunctionPointer<R (Obj::*)(Args...) const noexcept(NE)> : MemberFunctionPointer<Obj, R, Args...> {};
 
 // An argument of a signal as a slot receives it: an lvalue of the signal's type.
 template <typename T> using SignalArg = YxTraits::RemoveReferenceT<T> &;
@@ -107,26 +105,18 @@ public:
     using ImplFn = void (*)(int which, YxSlotObjectBase *self, YxObject *receiver, void **args, bool *ret);
 
     explicit YxSlotObjectBase(ImplFn impl) noexcept : m_impl(impl) {}
-    void ref() noexcept { __atomic_fetch_add(&m_ref, 1, __ATOMIC_RELAXED); }
-    void deref() noexcept
-    {
-        if (__atomic_fetch_sub(&m_ref, 1, __ATOMIC_ACQ_REL) == 1)
-            m_impl(Destroy, this, nullptr, nullptr, nullptr);
-    }
-    void call(YxObject *receiver, void **args) { m_impl(Call, this, receiver, args, nullptr); }
+    // Used by the library only, which defines them.
+    void ref() noexcept;
+    void deref() noexcept;
+    void call(YxObject *receiver, void **args);
     // Whether the slot is the member function *pointerToMember points at.
-    bool compare(void **pointerToMember)
-    {
-        bool ret = false;
-        m_impl(Compare, this, nullptr, pointerToMember, &ret);
-        return ret;
-    }
+    bool compare(void **pointerToMember);
 
 protected:
     ~YxSlotObjectBase() = default;
 
 private:
-    int m_ref = 1; // atomic through the built-ins
+    int m_ref = 1; // atomic
     ImplFn m_impl;
 };
 

@@ -779,3 +779,38 @@ size_t yxHashBits(const void *data, size_t size, size_t seed) noexcept
 {
     return YxPrivate::hashBytes(data, size, seed);
 }
+
+YxByteArray &YxByteArray::setNum(int n, int base)
+{
+    return *this = number(n, base);
+}
+
+YxByteArray &YxByteArray::setNum(unsigned int n, int base)
+{
+    return *this = number(n, base);
+}
+
+YxByteArray &YxByteArray::setNum(long n, int base)
+{
+    return *this = number(n, base);
+}
+
+YxByteArray &YxByteArray::setNum(unsigned long n, int base)
+{
+    return *this = number(n, base);
+}
+
+YxByteArray &YxByteArray::setNum(long long n, int base)
+{
+    return *this = number(n, base);
+}
+
+YxByteArray &YxByteArray::setNum(unsigned long long n, int base)
+{
+    return *this = number(n, base);
+}
+
+YxByteArray &YxByteArray::setNum(double n, char format, int precision)
+{
+    return *this = number(n, format, precision);
+}

@@ -177,16 +177,13 @@ public:
     // format 'e', 'E', 'f', 'g', 'G' as for printf; precision < 0 means the
     // shortest text that reads back as the same double.
     static YxByteArray number(double n, char format = 'g', int precision = 6);
-    YxByteArray &setNum(int n, int base = 10) { return *this = number(n, base); }
-    YxByteArray &setNum(unsigned int n, int base = 10) { return *this = number(n, base); }
-    YxByteArray &setNum(long n, int base = 10) { return *this = number(n, base); }
-    YxByteArray &setNum(unsigned long n, int base = 10) { return *this = number(n, base); }
-    YxByteArray &setNum(long long n, int base = 10) { return *this = number(n, base); }
-    YxByteArray &setNum(unsigned long long n, int base = 10) { return *this = number(n, base); }
-    YxByteArray &setNum(double n, char format = 'g', int precision = 6)
-    {
-        return *this = number(n, format, precision);
-    }
+    YxByteArray &setNum(int n, int base = 10);
+    YxByteArray &setNum(unsigned int n, int base = 10);
+    YxByteArray &setNum(long n, int base = 10);
+    YxByteArray &setNum(unsigned long n, int base = 10);
+    YxByteArray &setNum(long long n, int base = 10);
+    YxByteArray &setNum(unsigned long long n, int base = 10);
+    YxByteArray &setNum(double n, char format = 'g', int precision = 6);
 
     // Whole-text conversions; surrounding whitespace is allowed. base 0
     // detects "0x" (hex) and a leading "0" (octal). On failure 0 is returned

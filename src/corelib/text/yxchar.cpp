@@ -226,6 +226,56 @@ bool YxChar::isLower(char32_t c) noexcept
     return toUpper(c) != c || c == 0xdf || c == 0x138 || c == 0x149;
 }
 
+bool YxChar::isSpace() const noexcept
+{
+    return isSpace(char32_t(ucs));
+}
+
+bool YxChar::isDigit() const noexcept
+{
+    return isDigit(char32_t(ucs));
+}
+
+bool YxChar::isNumber() const noexcept
+{
+    return isNumber(char32_t(ucs));
+}
+
+bool YxChar::isLetter() const noexcept
+{
+    return isLetter(char32_t(ucs));
+}
+
+bool YxChar::isLetterOrNumber() const noexcept
+{
+    return isLetterOrNumber(char32_t(ucs));
+}
+
+bool YxChar::isPrint() const noexcept
+{
+    return isPrint(char32_t(ucs));
+}
+
+bool YxChar::isPunct() const noexcept
+{
+    return isPunct(char32_t(ucs));
+}
+
+bool YxChar::isUpper() const noexcept
+{
+    return isUpper(char32_t(ucs));
+}
+
+bool YxChar::isLower() const noexcept
+{
+    return isLower(char32_t(ucs));
+}
+
+int YxChar::digitValue() const noexcept
+{
+    return digitValue(char32_t(ucs));
+}
+
 YxChar YxChar::toUpper() const noexcept
 {
     const char32_t u = toUpper(char32_t(ucs));

@@ -46,17 +46,17 @@ public:
     constexpr char toLatin1() const noexcept { return ucs > 0xff ? '\0' : char(ucs); }
 
     constexpr bool isNull() const noexcept { return ucs == 0; }
-    bool isSpace() const noexcept { return isSpace(char32_t(ucs)); }
-    bool isDigit() const noexcept { return isDigit(char32_t(ucs)); }
-    bool isNumber() const noexcept { return isNumber(char32_t(ucs)); }
-    bool isLetter() const noexcept { return isLetter(char32_t(ucs)); }
-    bool isLetterOrNumber() const noexcept { return isLetterOrNumber(char32_t(ucs)); }
-    bool isPrint() const noexcept { return isPrint(char32_t(ucs)); }
-    bool isPunct() const noexcept { return isPunct(char32_t(ucs)); }
-    bool isUpper() const noexcept { return isUpper(char32_t(ucs)); }
-    bool isLower() const noexcept { return isLower(char32_t(ucs)); }
+    bool isSpace() const noexcept;
+    bool isDigit() const noexcept;
+    bool isNumber() const noexcept;
+    bool isLetter() const noexcept;
+    bool isLetterOrNumber() const noexcept;
+    bool isPrint() const noexcept;
+    bool isPunct() const noexcept;
+    bool isUpper() const noexcept;
+    bool isLower() const noexcept;
     // 0..9 for a decimal digit, -1 otherwise.
-    int digitValue() const noexcept { return digitValue(char32_t(ucs)); }
+    int digitValue() const noexcept;
     YxChar toUpper() const noexcept;
     YxChar toLower() const noexcept;
 

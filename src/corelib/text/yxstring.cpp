@@ -1231,3 +1231,38 @@ size_t yxHash(const YxString &key, size_t seed) noexcept
 {
     return YxPrivate::hashUtf16(key.utf16(), key.size(), seed);
 }
+
+YxString &YxString::setNum(int n, int base)
+{
+    return *this = number(n, base);
+}
+
+YxString &YxString::setNum(unsigned int n, int base)
+{
+    return *this = number(n, base);
+}
+
+YxString &YxString::setNum(long n, int base)
+{
+    return *this = number(n, base);
+}
+
+YxString &YxString::setNum(unsigned long n, int base)
+{
+    return *this = number(n, base);
+}
+
+YxString &YxString::setNum(long long n, int base)
+{
+    return *this = number(n, base);
+}
+
+YxString &YxString::setNum(unsigned long long n, int base)
+{
+    return *this = number(n, base);
+}
+
+YxString &YxString::setNum(double n, char format, int precision)
+{
+    return *this = number(n, format, precision);
+}

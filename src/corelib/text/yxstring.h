@@ -329,16 +329,13 @@ public:
     // NaN "nan"); a negative precision means the shortest text that reads
     // back as the same double.
     static YxString number(double n, char format = 'g', int precision = 6);
-    YxString &setNum(int n, int base = 10) { return *this = number(n, base); }
-    YxString &setNum(unsigned int n, int base = 10) { return *this = number(n, base); }
-    YxString &setNum(long n, int base = 10) { return *this = number(n, base); }
-    YxString &setNum(unsigned long n, int base = 10) { return *this = number(n, base); }
-    YxString &setNum(long long n, int base = 10) { return *this = number(n, base); }
-    YxString &setNum(unsigned long long n, int base = 10) { return *this = number(n, base); }
-    YxString &setNum(double n, char format = 'g', int precision = 6)
-    {
-        return *this = number(n, format, precision);
-    }
+    YxString &setNum(int n, int base = 10);
+    YxString &setNum(unsigned int n, int base = 10);
+    YxString &setNum(long n, int base = 10);
+    YxString &setNum(unsigned long n, int base = 10);
+    YxString &setNum(long long n, int base = 10);
+    YxString &setNum(unsigned long long n, int base = 10);
+    YxString &setNum(double n, char format = 'g', int precision = 6);
 
     // printf formatting; %s arguments are UTF-8.
     static YxString asprintf(const char *format, ...) YX_PRINTF_LIKE(1, 2);
