@@ -17,8 +17,8 @@
 // the message functions (yxWarning() ...), the event loop wait, the item
 // model tester and the key mapping. What it only declares
 // (YxRegularExpression, YxLatin1String, YxStringView, yxfloat16, the YxDebug
-// stream, YxMetaMethod, YxMetaType) says at its declaration which header to
-// include. The YxCore headers it reads pull in almost
+// stream, logging categories, YxMetaMethod, YxMetaType) says at its
+// declaration which header to include. The YxCore headers it reads pull in almost
 // nothing of the standard library, so a test file stays cheap to compile.
 //
 // Every check evaluates its expressions once, decides inline and calls into

@@ -5,6 +5,7 @@
 #include "yxbytearray.h"
 #include "yxchar.h"
 #include "yxlatin1string.h"
+#include "yxloggingcategory.h"
 #include "yxstring.h"
 #include "yxstringview.h"
 

@@ -4,6 +4,7 @@
 
 #include "yxabstractitemmodel.h"
 #include "yxdebug.h"
+#include "yxloggingcategory.h"
 #include "yxpointer.h"
 #include "yxsize.h"
 #include "yxstring.h"

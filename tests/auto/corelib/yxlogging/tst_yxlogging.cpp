@@ -10,7 +10,7 @@
 #include <yxbytearray.h>
 #include <yxlatin1string.h>
 #include <yxdebug.h>
-#include <yxlogging.h>
+#include <yxloggingcategory.h>
 #include <yxobject.h>
 #include <yxstring.h>
 #include <yxstringview.h>

@@ -8,7 +8,7 @@
 #include "brokenmodels.h"
 
 #include <yxabstractitemmodel.h>
-#include <yxlogging.h>
+#include <yxloggingcategory.h>
 #include <yxobject.h>
 #include <yxstring.h>
 #include <yxstringlist.h>

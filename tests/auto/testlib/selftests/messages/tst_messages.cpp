@@ -1,7 +1,7 @@
 // Messages of every type, logged from the test case's own slots and from a
 // test function, with and without a category.
 #include <yxtest.h>
-#include <yxlogging.h>
+#include <yxloggingcategory.h>
 #include <yxobject.h>
 
 YX_LOGGING_CATEGORY(selftestCategory, "yx.selftest")
