@@ -13,6 +13,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace YxTest {
 
@@ -47,29 +48,28 @@ void sleepMilliseconds(unsigned long ms)
 
 WatchDog::WatchDog()
 {
+    // One thread per process; a child forked during a run has none of its
+    // own until its first run starts one.
+    static std::atomic<pid_t> watchedProcess{ 0 };
+    const pid_t self = getpid();
+    if (watchedProcess.exchange(self, std::memory_order_relaxed) == self)
+        return;
     // A bare thread, detached: it needs no event loop, thread data or
-    // signals of its own, and nobody ever waits for it.
-    static const bool started = [] {
-        // The thread inherits the mask, so no signal meant for the test
-        // threads can reach it before it runs, and nobody has to wait for it
-        // to start.
-        sigset_t previous;
-        blockAllButCrashSignals(&previous);
-        pthread_attr_t attributes;
-        pthread_attr_init(&attributes);
-        pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-        pthread_t thread;
-        const int error = pthread_create(&thread, &attributes, &WatchDog::watch, nullptr);
-        pthread_attr_destroy(&attributes);
-        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-        if (error != 0) {
-            yxWarning("The watchdog thread did not start (%s): test functions have no time limit",
-                      strerror(error));
-            return false;
-        }
-        return true;
-    }();
-    (void)started;
+    // signals of its own, and nobody ever waits for it. It inherits the
+    // mask, so no signal meant for the test threads can reach it before it
+    // runs, and nobody has to wait for it to start.
+    sigset_t previous;
+    blockAllButCrashSignals(&previous);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    const int error = pthread_create(&thread, &attributes, &WatchDog::watch, nullptr);
+    pthread_attr_destroy(&attributes);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (error != 0)
+        yxWarning("The watchdog thread did not start (%s): test functions have no time limit",
+                  strerror(error));
 }
 
 WatchDog::~WatchDog()

@@ -7,9 +7,10 @@
 // default) ends the process with the fatal message "Test function timed out"
 // after the run times and, when a debugger is available, a stack trace.
 //
-// The thread that watches is started by the first run and then sleeps
-// between its looks until the process ends: neither the start nor the end of
-// a run waits for it, which in a short run would cost more than the tests.
+// The thread that watches is started by the first run of a process (a child
+// forked from it starts its own) and then sleeps between its looks until the
+// process ends: neither the start nor the end of a run waits for it, which
+// in a short run would cost more than the tests.
 #ifndef YXTESTWATCHDOG_H
 #define YXTESTWATCHDOG_H
 

@@ -8,11 +8,13 @@
 #include <yxobject.h>
 #include <yxthread.h>
 
+#include <errno.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -154,7 +156,8 @@ private YX_SLOTS:
 // whose alternate signal stack is in place and whether core files are
 // possible; CRASH_FIXTURE_PAUSE_MS makes it wait that long after the run,
 // and CRASH_FIXTURE_SECOND_RUN names a function for a second run in the same
-// process.
+// process, or with CRASH_FIXTURE_FORK in a child forked from it, whose end
+// the fixture reports ("forked run: signal N" or "forked run: exit N").
 int main(int argc, char *argv[])
 {
     // An alternate signal stack of the program's own, which the crash
@@ -187,6 +190,19 @@ int main(int argc, char *argv[])
         YxThread::msleep(strtoul(pause, nullptr, 10));
     if (const char *second = getenv("CRASH_FIXTURE_SECOND_RUN")) {
         char *secondArgs[] = { argv[0], const_cast<char *>(second), nullptr };
+        if (getenv("CRASH_FIXTURE_FORK")) {
+            const pid_t child = fork();
+            if (child == 0) {
+                CrashScenarios scenarios;
+                _exit(YxTest::yxExec(&scenarios, 2, secondArgs));
+            }
+            int status = 0;
+            while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            printf("forked run: %s %d\n", WIFSIGNALED(status) ? "signal" : "exit",
+                   WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+            return result;
+        }
         CrashScenarios scenarios;
         result = YxTest::yxExec(&scenarios, 2, secondArgs);
     }

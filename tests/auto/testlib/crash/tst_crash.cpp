@@ -226,6 +226,7 @@ private YX_SLOTS:
     void uninstallRestoresDispositions();
     void secondRunInSameProcess();
     void watchdogOutlivesTheRun();
+    void watchdogInForkedChild();
     void disableCoreDumps();
     void writeErrorsFailTheRun();
     void junitCompleteAfterCrash();
@@ -634,20 +635,48 @@ void TestCrash::secondRunInSameProcess()
 
 // The watchdog thread of the first run stays for the rest of the process:
 // it must not end the process while no row runs, however long that takes,
-// and must still time out a row of a later run.
-void TestCrash::watchdogOutlivesTheRun()
+// and must still time out a row of a later run, also one in a child forked
+// from the process, which has no thread of the parent's.
+namespace {
+
+void checkWatchdogOutlivesTheRun(bool forked)
 {
-    Child child({ "passing" }, { noStackDump, "YXTEST_FUNCTION_TIMEOUT=300", "CRASH_FIXTURE_PAUSE_MS=900",
-                                 "CRASH_FIXTURE_SECOND_RUN=sleepTooLong" });
+    std::vector<std::string> env{ noStackDump, "YXTEST_FUNCTION_TIMEOUT=300",
+                                  "CRASH_FIXTURE_PAUSE_MS=900",
+                                  "CRASH_FIXTURE_SECOND_RUN=sleepTooLong" };
+    if (forked)
+        env.push_back("CRASH_FIXTURE_FORK=1");
+    Child child({ "passing" }, env);
     YXVERIFY2(child.finish(), child.report().c_str());
-    YXVERIFY2(child.signal == SIGABRT, child.report().c_str());
-    // The pause came and went: the first run printed its state after it.
+    if (forked) {
+        YXVERIFY2(child.exitCode == 0, child.report().c_str());
+        YXVERIFY2(contains(child.out, "forked run: signal " + std::to_string(SIGABRT)),
+                  child.report().c_str());
+    } else {
+        YXVERIFY2(child.signal == SIGABRT, child.report().c_str());
+    }
+    // The pause came and went: the first run printed its state before it.
     YXVERIFY2(contains(child.out, "after run: core file limit"), child.report().c_str());
     YXCOMPARE(countOf(child.out, "Test function timed out"), size_t(1));
     const RunTimes times = runTimesAfter(child.err, 0);
     YXVERIFY2(times.found, child.report().c_str());
     YXCOMPARE(times.function, std::string("sleepTooLong"));
     YXVERIFY2(times.functionMs >= 290 && times.functionMs < 5000, child.report().c_str());
+}
+
+} // namespace
+
+void TestCrash::watchdogOutlivesTheRun()
+{
+    checkWatchdogOutlivesTheRun(false);
+}
+
+void TestCrash::watchdogInForkedChild()
+{
+#ifdef YX_TEST_THREAD_SANITIZER
+    YXSKIP("ThreadSanitizer ends a forked child of a threaded process that starts a thread");
+#endif
+    checkWatchdogOutlivesTheRun(true);
 }
 
 void TestCrash::disableCoreDumps()
