@@ -5,7 +5,7 @@
 #include <yxcoreevent.h>
 #include <yxeventloop.h>
 #include <yxlogging.h>
-#include <yxmetaobject.h>
+#include <yxmetamethod.h>
 #include <yxpointer.h>
 #include <yxthread.h>
 

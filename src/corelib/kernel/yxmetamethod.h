@@ -1,10 +1,124 @@
 // yxmetamethod.h - YxMetaMethod and YxMetaEnum, one method and one enum of
-// a reflected class as its meta-object describes them, and yxMetaEnum<E>().
+// a reflected class as its meta-object describes them, yxMetaEnum<E>(), and
+// calling methods by name (YxMetaObject::invokeMethod, YxMetaMethod::invoke)
+// with their arguments (YxGenericArgument, YX_ARG).
 #ifndef YXMETAMETHOD_H
 #define YXMETAMETHOD_H
 
 #include "yxmetaobject.h"
 #include "yxmetatype.h"
+
+// An argument for invokeMethod / YxMetaMethod::invoke. The value is
+// borrowed: it must live until the call returns (queued calls copy it).
+class YxGenericArgument
+{
+public:
+    constexpr YxGenericArgument() noexcept = default;
+    constexpr YxGenericArgument(int typeId, const char *typeName, const void *data) noexcept
+        : m_data(data), m_name(typeName), m_typeId(typeId)
+    {
+    }
+    const void *data() const noexcept { return m_data; }
+    const char *name() const noexcept { return m_name; }
+    int typeId() const noexcept { return m_typeId; }
+
+    template <typename T>
+    static YxGenericArgument of(const YxTraits::RemoveCvRefT<T> &value,
+                                const char *typeName = nullptr)
+    {
+        return YxGenericArgument(yxMetaTypeId<T>(), typeName, &value);
+    }
+
+private:
+    const void *m_data = nullptr;
+    const char *m_name = nullptr;
+    int m_typeId = 0;
+};
+
+// Where a method's return value goes: an existing object of the method's
+// return type, assigned to by a direct call.
+class YxGenericReturnArgument
+{
+public:
+    constexpr YxGenericReturnArgument() noexcept = default;
+    constexpr YxGenericReturnArgument(int typeId, const char *typeName, void *data) noexcept
+        : m_data(data), m_name(typeName), m_typeId(typeId)
+    {
+    }
+    void *data() const noexcept { return m_data; }
+    const char *name() const noexcept { return m_name; }
+    int typeId() const noexcept { return m_typeId; }
+
+    template <typename T>
+    static YxGenericReturnArgument of(YxTraits::RemoveCvRefT<T> &value,
+                                      const char *typeName = nullptr)
+    {
+        return YxGenericReturnArgument(yxMetaTypeId<T>(), typeName, &value);
+    }
+
+private:
+    void *m_data = nullptr;
+    const char *m_name = nullptr;
+    int m_typeId = 0;
+};
+
+namespace YxMetaObjectPrivate {
+
+// Turns each argument of invokeMethod into a YxGenericArgument, and picks out
+// a leading return argument.
+struct ArgumentPack
+{
+    const YxGenericReturnArgument *ret = nullptr;
+    const YxGenericArgument *args = nullptr;
+    int count = 0;
+};
+
+inline YxGenericArgument toGenericArgument(const YxGenericArgument &a) noexcept { return a; }
+template <typename T>
+inline YxGenericArgument toGenericArgument(const T &value)
+{
+    static_assert(!YxTraits::isSame<T, YxGenericReturnArgument>,
+                  "the return argument must come before the other arguments");
+    using U = YxTraits::RemoveCvRefT<T>;
+    static_assert(!YxTraits::isArray<U>, "pass strings as YxString (or YX_ARG(const char *, pointer))");
+    return YxGenericArgument(yxMetaTypeId<U>(), nullptr, &value);
+}
+
+template <typename F, typename... Args>
+inline bool withArguments(F &&call, Args &&...args)
+{
+    if constexpr (sizeof...(Args) == 0) {
+        return call(nullptr, 0, nullptr);
+    } else {
+        const YxGenericArgument list[] = {toGenericArgument(args)...};
+        return call(nullptr, int(sizeof...(Args)), list);
+    }
+}
+
+template <typename F, typename... Args>
+inline bool withArguments(F &&call, YxGenericReturnArgument ret, Args &&...args)
+{
+    if constexpr (sizeof...(Args) == 0) {
+        return call(&ret, 0, nullptr);
+    } else {
+        const YxGenericArgument list[] = {toGenericArgument(args)...};
+        return call(&ret, int(sizeof...(Args)), list);
+    }
+}
+
+template <typename... Args> struct Invoker
+{
+    static bool call(YxObject *obj, const char *member, Yx::ConnectionType type, Args &...args)
+    {
+        return withArguments(
+            [&](const YxGenericReturnArgument *ret, int argc, const YxGenericArgument *argv) {
+                return YxMetaObject::invokeMethodImpl(obj, member, type, ret, argc, argv);
+            },
+            YxTraits::forward<Args>(args)...);
+    }
+};
+
+} // namespace YxMetaObjectPrivate
 
 class YX_CORE_EXPORT YxMetaMethod
 {

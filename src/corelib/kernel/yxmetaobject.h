@@ -25,60 +25,14 @@ class YxMetaMethod; // to use a method or an enum of a meta-object: #include <yx
 class YxMetaEnum; // #include <yxmetamethod.h>
 struct YxObjectData;
 
-// An argument for invokeMethod / YxMetaMethod::invoke. The value is
-// borrowed: it must live until the call returns (queued calls copy it).
-class YxGenericArgument
-{
-public:
-    constexpr YxGenericArgument() noexcept = default;
-    constexpr YxGenericArgument(int typeId, const char *typeName, const void *data) noexcept
-        : m_data(data), m_name(typeName), m_typeId(typeId)
-    {
-    }
-    const void *data() const noexcept { return m_data; }
-    const char *name() const noexcept { return m_name; }
-    int typeId() const noexcept { return m_typeId; }
+class YxGenericArgument;       // YX_ARG, invokeMethod: #include <yxmetamethod.h>
+class YxGenericReturnArgument; // YX_RETURN_ARG: #include <yxmetamethod.h>
+namespace YxMetaObjectPrivate {
+// Calls a method by name with the arguments' types; defined in yxmetamethod.h.
+template <typename... Args> struct Invoker; // to call a method by name: #include <yxmetamethod.h>
+} // namespace YxMetaObjectPrivate
 
-    template <typename T>
-    static YxGenericArgument of(const YxTraits::RemoveCvRefT<T> &value,
-                                const char *typeName = nullptr)
-    {
-        return YxGenericArgument(yxMetaTypeId<T>(), typeName, &value);
-    }
-
-private:
-    const void *m_data = nullptr;
-    const char *m_name = nullptr;
-    int m_typeId = 0;
-};
-
-// Where a method's return value goes: an existing object of the method's
-// return type, assigned to by a direct call.
-class YxGenericReturnArgument
-{
-public:
-    constexpr YxGenericReturnArgument() noexcept = default;
-    constexpr YxGenericReturnArgument(int typeId, const char *typeName, void *data) noexcept
-        : m_data(data), m_name(typeName), m_typeId(typeId)
-    {
-    }
-    void *data() const noexcept { return m_data; }
-    const char *name() const noexcept { return m_name; }
-    int typeId() const noexcept { return m_typeId; }
-
-    template <typename T>
-    static YxGenericReturnArgument of(YxTraits::RemoveCvRefT<T> &value,
-                                      const char *typeName = nullptr)
-    {
-        return YxGenericReturnArgument(yxMetaTypeId<T>(), typeName, &value);
-    }
-
-private:
-    void *m_data = nullptr;
-    const char *m_name = nullptr;
-    int m_typeId = 0;
-};
-
+// Arguments for invokeMethod (see YxGenericArgument in yxmetamethod.h).
 #define YX_ARG(type, value) YxGenericArgument::of<type>(value, #type)
 #define YX_RETURN_ARG(type, value) YxGenericReturnArgument::of<type>(value, #type)
 
@@ -158,7 +112,10 @@ public:
     // first YxGenericReturnArgument (YX_RETURN_ARG) for the result. Returns
     // whether the call was made (direct) or queued.
     template <typename... Args>
-    static bool invokeMethod(YxObject *obj, const char *member, Yx::ConnectionType type, Args &&...args);
+    static bool invokeMethod(YxObject *obj, const char *member, Yx::ConnectionType type, Args &&...args)
+    {
+        return YxMetaObjectPrivate::Invoker<Args...>::call(obj, member, type, args...); // needs <yxmetamethod.h>
+    }
     template <typename... Args>
     static bool invokeMethod(YxObject *obj, const char *member, Args &&...args)
     {
@@ -208,62 +165,5 @@ public:
     // compiler's atomic built-ins).
     mutable void *lookupTable = nullptr;
 };
-
-namespace YxMetaObjectPrivate {
-
-// Turns each argument of invokeMethod into a YxGenericArgument, and picks out
-// a leading return argument.
-struct ArgumentPack
-{
-    const YxGenericReturnArgument *ret = nullptr;
-    const YxGenericArgument *args = nullptr;
-    int count = 0;
-};
-
-inline YxGenericArgument toGenericArgument(const YxGenericArgument &a) noexcept { return a; }
-template <typename T>
-inline YxGenericArgument toGenericArgument(const T &value)
-{
-    static_assert(!YxTraits::isSame<T, YxGenericReturnArgument>,
-                  "the return argument must come before the other arguments");
-    using U = YxTraits::RemoveCvRefT<T>;
-    static_assert(!YxTraits::isArray<U>, "pass strings as YxString (or YX_ARG(const char *, pointer))");
-    return YxGenericArgument(yxMetaTypeId<U>(), nullptr, &value);
-}
-
-template <typename F, typename... Args>
-inline bool withArguments(F &&call, Args &&...args)
-{
-    if constexpr (sizeof...(Args) == 0) {
-        return call(nullptr, 0, nullptr);
-    } else {
-        const YxGenericArgument list[] = {toGenericArgument(args)...};
-        return call(nullptr, int(sizeof...(Args)), list);
-    }
-}
-
-template <typename F, typename... Args>
-inline bool withArguments(F &&call, YxGenericReturnArgument ret, Args &&...args)
-{
-    if constexpr (sizeof...(Args) == 0) {
-        return call(&ret, 0, nullptr);
-    } else {
-        const YxGenericArgument list[] = {toGenericArgument(args)...};
-        return call(&ret, int(sizeof...(Args)), list);
-    }
-}
-
-} // namespace YxMetaObjectPrivate
-
-template <typename... Args>
-inline bool YxMetaObject::invokeMethod(YxObject *obj, const char *member, Yx::ConnectionType type,
-                                       Args &&...args)
-{
-    return YxMetaObjectPrivate::withArguments(
-        [&](const YxGenericReturnArgument *ret, int argc, const YxGenericArgument *argv) {
-            return invokeMethodImpl(obj, member, type, ret, argc, argv);
-        },
-        YxTraits::forward<Args>(args)...);
-}
 
 #endif // YXMETAOBJECT_H

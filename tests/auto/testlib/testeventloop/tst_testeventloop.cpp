@@ -7,7 +7,7 @@
 #include <yxcoreapplication.h>
 #include <yxcoreevent.h>
 #include <yxelapsedtimer.h>
-#include <yxmetaobject.h>
+#include <yxmetamethod.h>
 #include <yxobject.h>
 #include <yxtest.h>
 #include <yxtesteventloop.h>
