@@ -146,6 +146,10 @@ void writeDispatch(std::ostream &out, const ClassDef &c, const std::vector<Entry
     size_t memberGroups = 0;
     for (const Group &g : groups)
         memberGroups += !g.type.empty();
+    // The common case of a test class, every method of one member type: the
+    // group's index of an entry is the entry's index, and the dispatch needs
+    // no tables to find the group.
+    const bool oneGroup = groups.size() == 1 && memberGroups == 1;
 
     if (!entries.empty()) {
         out << "struct " << Q << "::yx_meta_data::dispatch\n{\n";
@@ -159,11 +163,13 @@ void writeDispatch(std::ostream &out, const ClassDef &c, const std::vector<Entry
                     << "    static constexpr type_" << g << " members_" << g << "[] = {";
                 for (size_t k = 0; k < group.entries.size(); ++k)
                     out << (k ? ", " : "") << "&" << Q << "::" << entries[group.entries[k]].method->name;
-                out << "};\n"
-                    << "    static constexpr int entries_" << g << "[] = {";
-                for (size_t k = 0; k < group.entries.size(); ++k)
-                    out << (k ? ", " : "") << group.entries[k];
                 out << "};\n";
+                if (!oneGroup) {
+                    out << "    static constexpr int entries_" << g << "[] = {";
+                    for (size_t k = 0; k < group.entries.size(); ++k)
+                        out << (k ? ", " : "") << group.entries[k];
+                    out << "};\n";
+                }
             }
             out << "    static void call_" << g << "(YxObject *_o, int _k, void **_a)\n    {\n";
             if (group.type.empty())
@@ -194,26 +200,28 @@ void writeDispatch(std::ostream &out, const ClassDef &c, const std::vector<Entry
                 << "        const type_" << g << " _p = *static_cast<type_" << g << " *>(_f);\n"
                 << "        for (int _k = 0; _k < " << group.entries.size() << "; ++_k) {\n"
                 << "            if (_p == members_" << g << "[_k])\n"
-                << "                return entries_" << g << "[_k];\n"
+                << "                return " << (oneGroup ? "_k" : "entries_" + std::to_string(g) + "[_k]") << ";\n"
                 << "        }\n"
                 << "        return -1;\n"
                 << "    }\n";
         }
-        out << "    struct Entry\n    {\n        void (*call)(YxObject *, int, void **);\n        int member;\n    };\n"
-            << "    static constexpr Entry calls[] = {\n";
-        for (size_t i = 0; i < entries.size(); ++i)
-            out << "        {&call_" << where[i].first << ", " << where[i].second << "},\n";
-        out << "    };\n";
-        if (memberGroups) {
-            out << "    static constexpr int (*finders[])(void *) = {";
-            bool firstFinder = true;
-            for (size_t g = 0; g < groups.size(); ++g) {
-                if (groups[g].type.empty())
-                    continue;
-                out << (firstFinder ? "" : ", ") << "&find_" << g;
-                firstFinder = false;
+        if (!oneGroup) {
+            out << "    struct Entry\n    {\n        void (*call)(YxObject *, int, void **);\n        int member;\n    };\n"
+                << "    static constexpr Entry calls[] = {\n";
+            for (size_t i = 0; i < entries.size(); ++i)
+                out << "        {&call_" << where[i].first << ", " << where[i].second << "},\n";
+            out << "    };\n";
+            if (memberGroups) {
+                out << "    static constexpr int (*finders[])(void *) = {";
+                bool firstFinder = true;
+                for (size_t g = 0; g < groups.size(); ++g) {
+                    if (groups[g].type.empty())
+                        continue;
+                    out << (firstFinder ? "" : ", ") << "&find_" << g;
+                    firstFinder = false;
+                }
+                out << "};\n";
             }
-            out << "};\n";
         }
         out << "};\n\n";
     }
@@ -224,6 +232,18 @@ void writeDispatch(std::ostream &out, const ClassDef &c, const std::vector<Entry
         return;
     }
     const std::string d = Q + "::yx_meta_data::dispatch";
+    if (oneGroup) {
+        out << "    if (_c == YxMetaObject::InvokeMetaMethod) {\n"
+            << "        if (_id >= 0 && _id < " << entries.size() << ")\n"
+            << "            " << d << "::call_0(_o, _id, _a);\n"
+            << "    } else if (_c == YxMetaObject::IndexOfMethod) {\n"
+            << "        int *_result = static_cast<int *>(_a[0]);\n"
+            << "        const int _i = " << d << "::find_0(_a[1]);\n"
+            << "        if (_i >= 0 && (*_result < 0 || _i < *_result))\n"
+            << "            *_result = _i;\n"
+            << "    }\n}\n";
+        return;
+    }
     out << "    if (_c == YxMetaObject::InvokeMetaMethod) {\n"
         << "        if (_id >= 0 && _id < " << entries.size() << ")\n"
         << "            " << d << "::calls[_id].call(_o, " << d << "::calls[_id].member, _a);\n";
