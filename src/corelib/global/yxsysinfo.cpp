@@ -3,9 +3,11 @@
 
 #include "yxstring.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -38,26 +40,71 @@ std::string unquote(std::string value)
     return value;
 }
 
+// Lines as a 1024-byte fgets() would cut them (a longer line comes in
+// pieces), read straight from the descriptor: stdio's stream and its buffer
+// cost more than the few hundred bytes of the file.
+class LineReader
+{
+public:
+    explicit LineReader(int fd) : fd(fd) {}
+
+    // The next line into line (NUL-terminated, '\n' kept), false at the end.
+    bool next(char (&line)[1024])
+    {
+        size_t n = 0;
+        while (n + 1 < sizeof line) {
+            if (pos == len && !refill())
+                break;
+            const char c = buffer[pos++];
+            line[n++] = c;
+            if (c == '\n')
+                break;
+        }
+        line[n] = '\0';
+        return n > 0;
+    }
+
+private:
+    bool refill()
+    {
+        ssize_t got;
+        do
+            got = ::read(fd, buffer, sizeof buffer);
+        while (got < 0 && errno == EINTR);
+        pos = 0;
+        len = got > 0 ? size_t(got) : 0;
+        return len > 0;
+    }
+
+    int fd;
+    char buffer[1024];
+    size_t pos = 0;
+    size_t len = 0;
+};
+
 bool readOsRelease(const char *path, OsRelease *release)
 {
-    FILE *f = std::fopen(path, "re");
-    if (!f)
+    int fd;
+    do
+        fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
         return false;
+    LineReader reader(fd);
     char line[1024];
-    while (std::fgets(line, sizeof line, f)) {
+    while (reader.next(line)) {
         const char *eq = std::strchr(line, '=');
         if (!eq)
             continue;
-        const std::string key(line, size_t(eq - line));
-        const std::string value = unquote(eq + 1);
+        const std::string_view key(line, size_t(eq - line));
         if (key == "ID")
-            release->id = value;
+            release->id = unquote(eq + 1);
         else if (key == "VERSION_ID")
-            release->versionId = value;
+            release->versionId = unquote(eq + 1);
         else if (key == "PRETTY_NAME")
-            release->prettyName = value;
+            release->prettyName = unquote(eq + 1);
     }
-    std::fclose(f);
+    ::close(fd);
     return true;
 }
 
