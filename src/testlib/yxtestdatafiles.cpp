@@ -18,14 +18,36 @@
 #include <yxtemporarydir.h>
 
 #include <mutex>
+#include <string>
 
 namespace {
 
+// Every test's main() records its source file, and few tests ever look
+// beside it: an absolute file (what the build passes) is kept as given and
+// made a directory by the first search that reaches it. A relative one is
+// resolved at once, against the working directory of that moment.
 std::mutex mainSourceLock;
 YxString &mainSourcePath()
 {
     static YxString path;
     return path;
+}
+std::string &unresolvedMainSource()
+{
+    static std::string file;
+    return file;
+}
+
+YxString mainSourceDirectory()
+{
+    std::lock_guard<std::mutex> guard(mainSourceLock);
+    std::string &file = unresolvedMainSource();
+    if (!file.empty()) {
+        mainSourcePath() = YxFileInfo(YxString::fromLocal8Bit(file.data(), yxsizetype(file.size())))
+                                   .absolutePath();
+        file.clear();
+    }
+    return mainSourcePath();
 }
 
 YxString native(const YxString &path)
@@ -61,6 +83,12 @@ namespace YxTest {
 
 void setMainSourcePath(const char *file, const char *builddir)
 {
+    if (file && file[0] == '/') {
+        // The build directory does not matter to an absolute file.
+        std::lock_guard<std::mutex> guard(mainSourceLock);
+        unresolvedMainSource() = file;
+        return;
+    }
     YxString fileName = YxString::fromLocal8Bit(file ? file : "");
     YxFileInfo info;
     if (builddir)
@@ -69,6 +97,7 @@ void setMainSourcePath(const char *file, const char *builddir)
         info.setFile(fileName);
     const YxString path = info.absolutePath();
     std::lock_guard<std::mutex> guard(mainSourceLock);
+    unresolvedMainSource().clear();
     mainSourcePath() = path;
 }
 
@@ -136,12 +165,7 @@ YxString yxFindTestData(const YxString &base, const char *file, int line, const 
 
     // 6. Beside the main source file (an unset path gives "/" + base).
     if (found.isEmpty()) {
-        YxString mainSource;
-        {
-            std::lock_guard<std::mutex> guard(mainSourceLock);
-            mainSource = mainSourcePath();
-        }
-        const YxString candidate = joined(mainSource, base);
+        const YxString candidate = joined(mainSourceDirectory(), base);
         if (YxFileInfo::exists(candidate))
             found = candidate;
         else
