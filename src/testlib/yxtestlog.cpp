@@ -18,6 +18,7 @@
 #include <yxdebug.h>
 #include <yxmetamethod.h>
 #include <yxmetatype.h>
+#include <yxmetatypedeferred_p.h>
 #include <yxregularexpression.h>
 #include <yxstring.h>
 
@@ -525,14 +526,16 @@ void watchForPrematureExit()
     loggingActive.store(true);
 }
 
-int registerLogModeType()
+// Known by name and printable as soon as anyone asks the registry, but
+// registered only then: a run that never does pays nothing for it.
+void registerLogModeType()
 {
-    const int id = yxRegisterMetaType<YxTestLog::LogMode>("YxTestLog::LogMode");
+    yxRegisterMetaType<YxTestLog::LogMode>("YxTestLog::LogMode");
     yxRegisterDebugStreamOperator<YxTestLog::LogMode>();
-    return id;
 }
 
-const int logModeMetaTypeId = registerLogModeType();
+YxDeferredMetaType logModeType{registerLogModeType, nullptr};
+const bool logModeTypeQueued = (yxDeferMetaTypeRegistration(&logModeType), true);
 
 } // namespace
 
@@ -582,7 +585,7 @@ bool YxTestLog::loggerUsingStdout()
 
 void YxTestLog::startLogging()
 {
-    (void)logModeMetaTypeId;
+    (void)logModeTypeQueued;
     totalTimer.start();
     functionTimer.start();
     forEachLogger([](YxAbstractTestLogger *logger) { logger->startLogging(); });

@@ -3,6 +3,7 @@
 #include "yxbytearray.h"
 #include "yxchar.h"
 #include "yxlogging.h"
+#include "yxmetatypedeferred_p.h"
 #include "yxmetatypename_p.h"
 #include "yxobject.h"
 #include "yxregularexpression.h"
@@ -145,6 +146,30 @@ int builtinIdOfName(std::string_view name) noexcept
             return b.id;
     }
     return 0;
+}
+
+// Registrations that wait for the first name lookup or registration. The
+// list's head is a constant-initialised atomic, so queueing one neither
+// builds the registry nor takes a lock at load time.
+std::atomic<YxDeferredMetaType *> deferredTypes{nullptr};
+std::recursive_mutex deferredLock;
+thread_local bool registeringDeferred = false;
+
+// A type leaves the list only after its registration: another thread that
+// sees the list non-empty waits on the lock until the type is known.
+void registerDeferredTypes()
+{
+    if (!deferredTypes.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::recursive_mutex> guard(deferredLock);
+    if (registeringDeferred)
+        return; // the registration of a queued type itself
+    registeringDeferred = true;
+    while (YxDeferredMetaType *type = deferredTypes.load(std::memory_order_acquire)) {
+        type->registerNow();
+        deferredTypes.store(type->next, std::memory_order_release);
+    }
+    registeringDeferred = false;
 }
 
 class Registry
@@ -333,6 +358,7 @@ YxMetaType YxMetaType::fromName(const char *typeName)
 {
     if (!typeName || !*typeName)
         return YxMetaType();
+    registerDeferredTypes();
     Registry &r = Registry::instance();
     int id = r.lookup(typeName);
     if (!id) {
@@ -430,7 +456,15 @@ int YxMetaType::registerType(const YxMetaTypeInterface *iface, const char *name)
 {
     if (!iface)
         return UnknownType;
+    registerDeferredTypes();
     return Registry::instance().registerType(iface, name);
+}
+
+void yxDeferMetaTypeRegistration(YxDeferredMetaType *type) noexcept
+{
+    std::lock_guard<std::recursive_mutex> guard(deferredLock);
+    type->next = deferredTypes.load(std::memory_order_relaxed);
+    deferredTypes.store(type, std::memory_order_release);
 }
 
 int yxRegisterMetaTypeInterface(const YxMetaTypeInterface *iface, const char *name)

@@ -334,9 +334,10 @@ void TestLog::logModeIsReflected()
         YXCOMPARE(modes.value(i), i);
     }
 
-    // Registered under its qualified name, comparable, printed by key.
-    const YxMetaType type = YxMetaType::fromName("YxTestLog::LogMode");
-    YXVERIFY(type.isValid());
+    // Registered under its qualified name, comparable, printed by key; its
+    // id and its name give the same type.
+    const YxMetaType type(yxMetaTypeId<YxTestLog::LogMode>());
+    YXCOMPARE(YxMetaType::fromName("YxTestLog::LogMode").id(), type.id());
     const YxTestLog::LogMode tap = YxTestLog::TAP;
     const YxTestLog::LogMode alsoTap = YxTestLog::TAP;
     const YxTestLog::LogMode csv = YxTestLog::CSV;
