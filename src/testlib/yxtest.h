@@ -13,10 +13,10 @@
 //     #include "tst_parser.yxmeta"
 //
 // It is the only header a test needs: it brings YxObject and the reflection
-// macros, YxString, YxByteArray and YxList, the meta types of data tables,
-// the message functions (yxWarning() ...), the event loop wait, the item
-// model tester and the key mapping. What it only declares
-// (YxRegularExpression, YxLatin1String, YxStringView, yxfloat16, the YxDebug
+// macros, YxString (with YxLatin1String and YxStringView), YxByteArray and
+// YxList, the meta types of data tables, the message functions
+// (yxWarning() ...), the event loop wait, the item model tester and the key
+// mapping. What it only declares (YxRegularExpression, yxfloat16, the YxDebug
 // stream, logging categories, YxMetaMethod, YxMetaType) says at its
 // declaration which header to include. The YxCore headers it reads pull in almost
 // nothing of the standard library, so a test file stays cheap to compile.

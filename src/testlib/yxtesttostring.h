@@ -20,8 +20,8 @@
 
 class YxObject;
 class YxString;
-class YxStringView; // to use string views: #include <yxstringview.h>
-class YxLatin1String; // to use Latin-1 strings: #include <yxlatin1string.h>
+class YxStringView;
+class YxLatin1String;
 class YxByteArray;
 class yxfloat16; // to use half-precision values: #include <yxfloat16.h>
 

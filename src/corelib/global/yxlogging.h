@@ -16,8 +16,8 @@
 #include "yxglobal.h"
 
 class YxString;
-class YxStringView; // to use string views: #include <yxstringview.h>
-class YxLatin1String; // to use Latin-1 strings: #include <yxlatin1string.h>
+class YxStringView;
+class YxLatin1String;
 class YxByteArray;
 class YxChar;
 class YxDebug; // to stream a message, yxDebug() << ...: #include <yxdebug.h>

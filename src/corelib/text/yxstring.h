@@ -416,6 +416,11 @@ inline void swap(YxString &a, YxString &b) noexcept { a.swap(b); }
 // (a null and an empty string too), and a YxStringView hashes as its string.
 YX_CORE_FUNCTION_EXPORT size_t yxHash(const YxString &key, size_t seed = 0) noexcept;
 
+// The other string types and their operations with YxString come with it:
+// a YxString is used with literals of every kind, and its own functions take
+// views.
+#include "yxlatin1string.h"
+#include "yxstringview.h"
 #include "yxstringlist.h"
 
 #endif // YXSTRING_H

@@ -21,4 +21,16 @@ enum class Level { Low, High };
     YXSKIP("skipped");
 }
 
+// The string types of YxCore come with it, with their operations on YxString.
+[[maybe_unused]] void stringsCompile(const YxString &text)
+{
+    YxTest::addColumn<YxLatin1String>("latin1");
+    YxTest::addColumn<YxStringView>("view");
+    YxTest::newRow("row") << "a" << YxStringView(u"b");
+    YXVERIFY(text.indexOf(u"x") < 0);
+    YXVERIFY(text != YxLatin1String("y"));
+    YXCOMPARE(YxStringView(text), YxLatin1String("z"));
+    delete[] YxTest::toPrettyUnicode(text);
+}
+
 } // namespace
