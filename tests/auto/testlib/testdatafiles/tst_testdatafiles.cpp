@@ -175,6 +175,10 @@ void tst_TestDataFiles::placesInOrder()
         YXVERIFY2(l.problem.empty(), l.problem.c_str());
         YXCOMPARE(l.result, want);
         YXCOMPARE(joined(l.lines), "INFO testdata order.txt was located at " + want + "\n");
+        // A silent lookup takes a search of its own; it must agree.
+        const Lookup quiet = lookup(p.env("order.txt"), "", p.cwd);
+        YXCOMPARE(quiet.result, want);
+        YXVERIFY2(quiet.lines.empty(), joined(quiet.lines).c_str());
         if (want[0] != ':')
             YXVERIFY(YxFile::remove(YxString::fromUtf8(want.c_str())));
     }
