@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,20 +36,16 @@ YxString &mainSourcePath()
     static YxString path;
     return path;
 }
-std::string &unresolvedMainSource()
-{
-    static std::string file;
-    return file;
-}
+// A plain array, not a std::string: recording the file at start-up then
+// allocates nothing and registers no destructor. Empty when resolved.
+char unresolvedMainSource[4096];
 
 YxString mainSourceDirectory()
 {
     std::lock_guard<std::mutex> guard(mainSourceLock);
-    std::string &file = unresolvedMainSource();
-    if (!file.empty()) {
-        mainSourcePath() = YxFileInfo(YxString::fromLocal8Bit(file.data(), yxsizetype(file.size())))
-                                   .absolutePath();
-        file.clear();
+    if (unresolvedMainSource[0]) {
+        mainSourcePath() = YxFileInfo(YxString::fromLocal8Bit(unresolvedMainSource)).absolutePath();
+        unresolvedMainSource[0] = '\0';
     }
     return mainSourcePath();
 }
@@ -151,7 +148,7 @@ bool isCleanAbsolute(const std::string &path)
 bool mainSourceDirectoryBytes(std::string *dir)
 {
     std::lock_guard<std::mutex> guard(mainSourceLock);
-    const std::string &file = unresolvedMainSource();
+    const std::string file = unresolvedMainSource;
     if (file.empty()) {
         if (!asciiText(mainSourcePath(), dir))
             return false;
@@ -284,10 +281,10 @@ namespace YxTest {
 
 void setMainSourcePath(const char *file, const char *builddir)
 {
-    if (file && file[0] == '/') {
+    if (file && file[0] == '/' && strlen(file) < sizeof unresolvedMainSource) {
         // The build directory does not matter to an absolute file.
         std::lock_guard<std::mutex> guard(mainSourceLock);
-        unresolvedMainSource() = file;
+        strcpy(unresolvedMainSource, file);
         return;
     }
     YxString fileName = YxString::fromLocal8Bit(file ? file : "");
@@ -298,7 +295,7 @@ void setMainSourcePath(const char *file, const char *builddir)
         info.setFile(fileName);
     const YxString path = info.absolutePath();
     std::lock_guard<std::mutex> guard(mainSourceLock);
-    unresolvedMainSource().clear();
+    unresolvedMainSource[0] = '\0';
     mainSourcePath() = path;
 }
 
