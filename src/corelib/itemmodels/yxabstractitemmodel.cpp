@@ -1,5 +1,6 @@
 #include "yxabstractitemmodel.h"
 #include "yxabstractitemmodel_p.h"
+#include "yxabstractitemmodelsignals_p.h"
 
 #include "yxlogging.h"
 #include "yxregularexpression.h"
@@ -655,4 +656,21 @@ bool YxAbstractTableModel::hasChildren(const YxModelIndex &parent) const
     if (parent.isValid())
         return false;
     return rowCount(parent) > 0 && columnCount(parent) > 0;
+}
+
+const YxAbstractItemModelSignals &yxAbstractItemModelSignals() noexcept
+{
+    using M = YxAbstractItemModel;
+    static constexpr YxAbstractItemModelSignals all = {
+        &M::dataChanged,           &M::headerDataChanged,
+        &M::layoutAboutToBeChanged, &M::layoutChanged,
+        &M::rowsAboutToBeInserted, &M::rowsInserted,
+        &M::rowsAboutToBeRemoved,  &M::rowsRemoved,
+        &M::rowsAboutToBeMoved,    &M::rowsMoved,
+        &M::columnsAboutToBeInserted, &M::columnsInserted,
+        &M::columnsAboutToBeRemoved, &M::columnsRemoved,
+        &M::columnsAboutToBeMoved, &M::columnsMoved,
+        &M::modelAboutToBeReset,   &M::modelReset,
+    };
+    return all;
 }

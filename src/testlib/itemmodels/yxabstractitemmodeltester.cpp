@@ -3,6 +3,7 @@
 #include "yxtest.h"
 
 #include "yxabstractitemmodel.h"
+#include "yxabstractitemmodelsignals_p.h"
 #include "yxdebug.h"
 #include "yxloggingcategory.h"
 #include "yxpointer.h"
@@ -718,25 +719,26 @@ YxAbstractItemModelTester::YxAbstractItemModelTester(YxAbstractItemModel *model,
                    "FailureReportingMode, YxObject*)");
     }
 
-    using M = YxAbstractItemModel;
+    // The signals from the model's library: see yxabstractitemmodelsignals_p.h.
+    const YxAbstractItemModelSignals &M = yxAbstractItemModelSignals();
     using P = YxAbstractItemModelTesterPrivate;
     P *const p = d;
     const auto runAllChecks = [p] { p->runAllChecks(); };
     // The structural checks first: for a signal that also has a change
     // handler, they run before it.
-    connect(model, &M::columnsAboutToBeInserted, this, runAllChecks);
-    connect(model, &M::columnsAboutToBeRemoved, this, runAllChecks);
-    connect(model, &M::columnsInserted, this, runAllChecks);
-    connect(model, &M::columnsRemoved, this, runAllChecks);
-    connect(model, &M::dataChanged, this, runAllChecks);
-    connect(model, &M::headerDataChanged, this, runAllChecks);
-    connect(model, &M::layoutAboutToBeChanged, this, runAllChecks);
-    connect(model, &M::layoutChanged, this, runAllChecks);
-    connect(model, &M::modelReset, this, runAllChecks);
-    connect(model, &M::rowsAboutToBeInserted, this, runAllChecks);
-    connect(model, &M::rowsAboutToBeRemoved, this, runAllChecks);
-    connect(model, &M::rowsInserted, this, runAllChecks);
-    connect(model, &M::rowsRemoved, this, runAllChecks);
+    connect(model, M.columnsAboutToBeInserted, this, runAllChecks);
+    connect(model, M.columnsAboutToBeRemoved, this, runAllChecks);
+    connect(model, M.columnsInserted, this, runAllChecks);
+    connect(model, M.columnsRemoved, this, runAllChecks);
+    connect(model, M.dataChanged, this, runAllChecks);
+    connect(model, M.headerDataChanged, this, runAllChecks);
+    connect(model, M.layoutAboutToBeChanged, this, runAllChecks);
+    connect(model, M.layoutChanged, this, runAllChecks);
+    connect(model, M.modelReset, this, runAllChecks);
+    connect(model, M.rowsAboutToBeInserted, this, runAllChecks);
+    connect(model, M.rowsAboutToBeRemoved, this, runAllChecks);
+    connect(model, M.rowsInserted, this, runAllChecks);
+    connect(model, M.rowsRemoved, this, runAllChecks);
 
     using C = P::ChangeInFlight;
     // Column changes and moves are only checked for being framed.
@@ -745,69 +747,69 @@ YxAbstractItemModelTester::YxAbstractItemModelTester(YxAbstractItemModel *model,
             return p->enter(state, stateStr, line);
         return p->leave(state, stateStr, line);
     };
-    connect(model, &M::layoutAboutToBeChanged, this, [p] { p->layoutAboutToBeChanged(); });
-    connect(model, &M::layoutChanged, this, [p] { p->layoutChanged(); });
-    connect(model, &M::columnsAboutToBeInserted, this,
+    connect(model, M.layoutAboutToBeChanged, this, [p] { p->layoutAboutToBeChanged(); });
+    connect(model, M.layoutChanged, this, [p] { p->layoutChanged(); });
+    connect(model, M.columnsAboutToBeInserted, this,
             [p, frame](const YxModelIndex &parent, int start, int end) {
                 if (frame(C::ColumnsInserted, "ChangeInFlight::ColumnsInserted", true, __LINE__))
                     p->debugRange("columnsAboutToBeInserted", parent, start, end, "last before insertion=");
             });
-    connect(model, &M::columnsAboutToBeMoved, this,
+    connect(model, M.columnsAboutToBeMoved, this,
             [p, frame](const YxModelIndex &sourceParent, int sourceStart, int sourceEnd,
                        const YxModelIndex &destinationParent, int destinationColumn) {
                 if (frame(C::ColumnsMoved, "ChangeInFlight::ColumnsMoved", true, __LINE__))
                     p->debugMove("columnsAboutToBeMoved", sourceParent, sourceStart, sourceEnd, destinationParent,
                                  destinationColumn, "destinationColumn=");
             });
-    connect(model, &M::columnsAboutToBeRemoved, this,
+    connect(model, M.columnsAboutToBeRemoved, this,
             [p, frame](const YxModelIndex &parent, int start, int end) {
                 if (frame(C::ColumnsRemoved, "ChangeInFlight::ColumnsRemoved", true, __LINE__))
                     p->debugRange("columnsAboutToBeRemoved", parent, start, end, "last before removal=");
             });
-    connect(model, &M::columnsInserted, this, [p, frame](const YxModelIndex &parent, int start, int end) {
+    connect(model, M.columnsInserted, this, [p, frame](const YxModelIndex &parent, int start, int end) {
         if (frame(C::ColumnsInserted, "ChangeInFlight::ColumnsInserted", false, __LINE__))
             p->debugRange("columnsInserted", parent, start, end, nullptr);
     });
-    connect(model, &M::columnsMoved, this,
+    connect(model, M.columnsMoved, this,
             [p, frame](const YxModelIndex &sourceParent, int sourceStart, int sourceEnd,
                        const YxModelIndex &destinationParent, int destinationColumn) {
                 if (frame(C::ColumnsMoved, "ChangeInFlight::ColumnsMoved", false, __LINE__))
                     p->debugMove("columnsMoved", sourceParent, sourceStart, sourceEnd, destinationParent,
                                  destinationColumn, "destinationColumn=");
             });
-    connect(model, &M::columnsRemoved, this, [p, frame](const YxModelIndex &parent, int start, int end) {
+    connect(model, M.columnsRemoved, this, [p, frame](const YxModelIndex &parent, int start, int end) {
         if (frame(C::ColumnsRemoved, "ChangeInFlight::ColumnsRemoved", false, __LINE__))
             p->debugRange("columnsRemoved", parent, start, end, nullptr);
     });
-    connect(model, &M::rowsAboutToBeInserted, this,
+    connect(model, M.rowsAboutToBeInserted, this,
             [p](const YxModelIndex &parent, int start, int end) { p->rowsAboutToBeInserted(parent, start, end); });
-    connect(model, &M::rowsAboutToBeMoved, this,
+    connect(model, M.rowsAboutToBeMoved, this,
             [p, frame](const YxModelIndex &sourceParent, int sourceStart, int sourceEnd,
                        const YxModelIndex &destinationParent, int destinationRow) {
                 if (frame(C::RowsMoved, "ChangeInFlight::RowsMoved", true, __LINE__))
                     p->debugMove("rowsAboutToBeMoved", sourceParent, sourceStart, sourceEnd, destinationParent,
                                  destinationRow, "destinationRow=");
             });
-    connect(model, &M::rowsAboutToBeRemoved, this,
+    connect(model, M.rowsAboutToBeRemoved, this,
             [p](const YxModelIndex &parent, int start, int end) { p->rowsAboutToBeRemoved(parent, start, end); });
-    connect(model, &M::rowsInserted, this,
+    connect(model, M.rowsInserted, this,
             [p](const YxModelIndex &parent, int start, int end) { p->rowsInserted(parent, start, end); });
-    connect(model, &M::rowsMoved, this,
+    connect(model, M.rowsMoved, this,
             [p, frame](const YxModelIndex &sourceParent, int sourceStart, int sourceEnd,
                        const YxModelIndex &destinationParent, int destinationRow) {
                 if (frame(C::RowsMoved, "ChangeInFlight::RowsMoved", false, __LINE__))
                     p->debugMove("rowsMoved", sourceParent, sourceStart, sourceEnd, destinationParent,
                                  destinationRow, "destinationRow=");
             });
-    connect(model, &M::rowsRemoved, this,
+    connect(model, M.rowsRemoved, this,
             [p](const YxModelIndex &parent, int start, int end) { p->rowsRemoved(parent, start, end); });
-    connect(model, &M::modelAboutToBeReset, this,
+    connect(model, M.modelAboutToBeReset, this,
             [frame] { frame(C::ModelReset, "ChangeInFlight::ModelReset", true, __LINE__); });
-    connect(model, &M::modelReset, this,
+    connect(model, M.modelReset, this,
             [frame] { frame(C::ModelReset, "ChangeInFlight::ModelReset", false, __LINE__); });
-    connect(model, &M::dataChanged, this,
+    connect(model, M.dataChanged, this,
             [p](const YxModelIndex &topLeft, const YxModelIndex &bottomRight) { p->dataChanged(topLeft, bottomRight); });
-    connect(model, &M::headerDataChanged, this,
+    connect(model, M.headerDataChanged, this,
             [p](Yx::Orientation orientation, int first, int last) { p->headerDataChanged(orientation, first, last); });
 
     d->runAllChecks();
