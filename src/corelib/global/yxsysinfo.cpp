@@ -3,6 +3,7 @@
 
 #include "yxstring.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -22,14 +23,15 @@ struct OsRelease
 
 // os-release values may be quoted ("..." or '...'); inside double quotes a
 // backslash escapes the next character.
-std::string unquote(std::string value)
+std::string unquote(std::string_view value)
 {
     while (!value.empty() && (value.back() == '\n' || value.back() == '\r' || value.back() == ' '))
-        value.pop_back();
+        value.remove_suffix(1);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
         && value.back() == value.front()) {
         const char quote = value.front();
         std::string out;
+        out.reserve(value.size() - 2);
         for (size_t i = 1; i + 1 < value.size(); ++i) {
             if (quote == '"' && value[i] == '\\' && i + 2 < value.size())
                 ++i;
@@ -37,7 +39,7 @@ std::string unquote(std::string value)
         }
         return out;
     }
-    return value;
+    return std::string(value);
 }
 
 // Lines as a 1024-byte fgets() would cut them (a longer line comes in
@@ -55,9 +57,13 @@ public:
         while (n + 1 < sizeof line) {
             if (pos == len && !refill())
                 break;
-            const char c = buffer[pos++];
-            line[n++] = c;
-            if (c == '\n')
+            const size_t room = std::min(len - pos, sizeof line - 1 - n);
+            const void *newline = std::memchr(buffer + pos, '\n', room);
+            const size_t take = newline ? size_t(static_cast<const char *>(newline) - (buffer + pos)) + 1 : room;
+            std::memcpy(line + n, buffer + pos, take);
+            n += take;
+            pos += take;
+            if (newline)
                 break;
         }
         line[n] = '\0';
