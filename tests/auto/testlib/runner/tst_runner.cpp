@@ -26,7 +26,10 @@
 
 namespace {
 
-const int hangTimeout = 2 * yxTestChildTimeScale;
+// The runner's --timeout for the crashing program. It also bounds the
+// crashes' stack traces, and a debugger attaching to a sanitized program on
+// a loaded machine was seen to take over 10 s: there the limit is generous.
+const int hangTimeout = yxTestChildTimeScale > 1 ? 30 : 2;
 
 const std::string runner = RUNNER;
 std::string scratch;
