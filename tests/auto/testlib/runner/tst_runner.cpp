@@ -9,6 +9,7 @@
 // - A test that fails every second run, under --rerun-failed and --repeat.
 #include <yxtest.h>
 #include <yxtestchildprocess.h>
+#include <yxtestsanitizer.h>
 #include <yxtesttext.h>
 #include <yxobject.h>
 #include <yxstring.h>
@@ -26,10 +27,16 @@
 
 namespace {
 
-// The runner's --timeout for the crashing program. It also bounds the
-// crashes' stack traces, and a debugger attaching to a sanitized program on
-// a loaded machine was seen to take over 10 s: there the limit is generous.
-const int hangTimeout = yxTestChildTimeScale > 1 ? 30 : 2;
+const int hangTimeout = 2 * yxTestChildTimeScale;
+
+// A debugger attaching to a sanitized program was seen to take longer than
+// any limit a hang test can wait for; there the crashes print no stack trace
+// (the crash test covers the trace under the sanitizers, with time to spare).
+#ifdef YX_TEST_SANITIZED
+constexpr bool crashesTraced = false;
+#else
+constexpr bool crashesTraced = true;
+#endif
 
 const std::string runner = RUNNER;
 std::string scratch;
@@ -132,14 +139,14 @@ private YX_SLOTS:
         scratch = pattern;
         // One run of the crashing program serves the first three tests: with
         // a stack trace from the debugger, so it takes a few seconds.
-        // The hang must end by --timeout, the crashes by their own signals:
-        // a debugger attaching to a sanitized program can take longer than
-        // 2 s, so the limit stretches with the other time limits there.
+        // The hang must end by --timeout, the crashes by their own signals.
         crashes = run(runner, { "-j", "3", "--timeout", std::to_string(hangTimeout),
                                 "-o", scratch + "/crashes.txt,txt",
                                 "-o", scratch + "/crashes.xml,junitxml",
                                 "-o", scratch + "/crashes.tap,tap",
-                                CRASHES });
+                                CRASHES },
+                      crashesTraced ? std::vector<std::string>{}
+                                    : std::vector<std::string>{ "YXTEST_DISABLE_STACK_DUMP=1" });
         YXVERIFY2(crashes.problem.empty(), crashes.problem.c_str());
         crashPlain = readFile(scratch + "/crashes.txt");
     }
@@ -168,9 +175,13 @@ private YX_SLOTS:
         YxTest::addColumn<YxString>("texts"); // all of them, separated by '|'
         YxTest::newRow("segfault")
                 << YxString::fromLatin1("segfault")
-                << YxString::fromLatin1("Crashed: the test program was ended by signal 11 (SIGSEGV)"
-                                        "|Received signal 11 (SIGSEGV)"
-                                        "|segfault function time: |=== Stack trace ===");
+                << YxString::fromLatin1(crashesTraced
+                                                ? "Crashed: the test program was ended by signal 11 (SIGSEGV)"
+                                                  "|Received signal 11 (SIGSEGV)"
+                                                  "|segfault function time: |=== Stack trace ==="
+                                                : "Crashed: the test program was ended by signal 11 (SIGSEGV)"
+                                                  "|Received signal 11 (SIGSEGV)"
+                                                  "|segfault function time: ");
         YxTest::newRow("abort")
                 << YxString::fromLatin1("aborts")
                 << YxString::fromLatin1("Crashed: the test program was ended by signal 6 (SIGABRT)"
