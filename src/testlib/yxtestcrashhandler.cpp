@@ -29,7 +29,7 @@
 // while the crashing thread holds the allocator's or stdio's locks. That code
 // therefore formats numbers into buffers on the stack, writes with writev()
 // on descriptor 2 only, and calls nothing but async-signal-safe system
-// functions (getpid, fork, execlp, waitpid, kill, poll, raise, sigaction,
+// functions (getpid, fork, execlp, waitpid, kill, poll, _exit, raise, sigaction,
 // prctl, access, and the loggers' write on their own descriptors). It reads
 // the run state (current function name, timers) without locking: a torn read
 // there costs at worst a wrong number in a crash report.
@@ -458,25 +458,34 @@ void writeRunTimes()
                        << totalTime.text << "ms\n";
 }
 
-// Waits for the debugger, polling, and stops it once it has had its time.
-void waitForDebugger(pid_t child)
+// Waits for the debugger and stops it once it has had its time. The clock is
+// a child process of its own: a debugger that hangs while it holds every
+// thread of ours stopped leaves none of them to watch it, and the kernel
+// restarts them once it is gone.
+void waitForDebugger(pid_t debugger)
 {
-    constexpr long pollMs = 10;
+    const pid_t timer = forkForDebugger();
+    if (timer == 0) {
+        poll(nullptr, 0, int(debuggerTimeLimitMs)); // a sleep that is safe here
+        _exit(kill(debugger, SIGKILL) == 0 ? 0 : 1);
+    }
     int status = 0;
-    for (long waitedMs = 0;; waitedMs += pollMs) {
-        const pid_t ended = waitpid(child, &status, WNOHANG);
-        if (ended == child || (ended < 0 && errno != EINTR))
-            return;
-        if (waitedMs >= debuggerTimeLimitMs)
-            break;
-        poll(nullptr, 0, int(pollMs)); // a sleep that is safe in a signal handler
+    while (waitpid(debugger, &status, 0) < 0 && errno == EINTR) {
     }
-    kill(child, SIGKILL);
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    if (timer < 0)
+        return; // no clock: the wait above was for as long as it took
+    // The debugger ended first, or the timer stopped it: the timer's status
+    // tells which.
+    kill(timer, SIGKILL);
+    int timerStatus = 0;
+    while (waitpid(timer, &timerStatus, 0) < 0 && errno == EINTR) {
     }
-    DecimalText limit;
-    formatDecimal(limit, debuggerTimeLimitMs);
-    SignalSafeOutput() << "Debugger did not finish within " << limit.text << " ms; stopped it.\n";
+    if (WIFEXITED(timerStatus) && WEXITSTATUS(timerStatus) == 0) {
+        DecimalText limit;
+        formatDecimal(limit, debuggerTimeLimitMs);
+        SignalSafeOutput() << "Debugger did not finish within " << limit.text
+                           << " ms; stopped it.\n";
+    }
 }
 
 void dumpStackTrace()
