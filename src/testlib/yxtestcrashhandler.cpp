@@ -9,14 +9,15 @@
 #include <atomic>
 
 #include <errno.h>
-#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #if defined(__linux__)
 #  include <sys/prctl.h>
@@ -29,7 +30,7 @@
 // while the crashing thread holds the allocator's or stdio's locks. That code
 // therefore formats numbers into buffers on the stack, writes with writev()
 // on descriptor 2 only, and calls nothing but async-signal-safe system
-// functions (getpid, fork, execlp, waitpid, kill, poll, _exit, raise, sigaction,
+// functions (getpid, fork, execlp, waitpid, kill, raise, sigaction,
 // prctl, access, and the loggers' write on their own descriptors). It reads
 // the run state (current function name, timers) without locking: a torn read
 // there costs at worst a wrong number in a crash report.
@@ -466,8 +467,12 @@ void waitForDebugger(pid_t debugger)
 {
     const pid_t timer = forkForDebugger();
     if (timer == 0) {
-        poll(nullptr, 0, int(debuggerTimeLimitMs)); // a sleep that is safe here
-        _exit(kill(debugger, SIGKILL) == 0 ? 0 : 1);
+        // Plain system calls: a child made without the fork handlers must
+        // not enter a sanitizer's wrappers of these functions.
+        const struct timespec limit = { time_t(debuggerTimeLimitMs / 1000),
+                                        long(debuggerTimeLimitMs % 1000) * 1000000L };
+        syscall(SYS_nanosleep, &limit, nullptr);
+        syscall(SYS_exit_group, syscall(SYS_kill, debugger, SIGKILL) == 0 ? 0 : 1);
     }
     int status = 0;
     while (waitpid(debugger, &status, 0) < 0 && errno == EINTR) {
