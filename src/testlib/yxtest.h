@@ -437,8 +437,6 @@ YX_TEST_FUNCTION_EXPORT void reportCaughtException(const char *expectedType, con
 
 // --- retrying checks
 namespace Internal {
-// Milliseconds of a monotonic clock.
-YX_TEST_FUNCTION_EXPORT long long tryClockMs();
 // Processes the calling thread's events, waiting for more for up to ms.
 YX_TEST_FUNCTION_EXPORT void tryProcessEvents(int ms);
 // The check became true only after its time-out: fails with a hint to the
@@ -453,20 +451,12 @@ YX_TEST_FUNCTION_EXPORT YxString formatTryTimeoutDebugMessage(const char *expres
 class TryDeadline
 {
 public:
-    explicit TryDeadline(int timeoutMs) : start(tryClockMs()), limit(timeoutMs) {}
-    bool wait()
-    {
-        const long long left = limit - elapsed();
-        if (left <= 0)
-            return false;
-        tryProcessEvents(left < step ? int(left) : step);
-        return true;
-    }
+    YX_TEST_FUNCTION_EXPORT explicit TryDeadline(int timeoutMs);
+    YX_TEST_FUNCTION_EXPORT bool wait();
     void extend(int ms) { limit += ms; }
-    long long elapsed() const { return tryClockMs() - start; }
+    YX_TEST_FUNCTION_EXPORT long long elapsed() const;
 
 private:
-    static constexpr int step = 50;
     long long start;
     long long limit;
 };

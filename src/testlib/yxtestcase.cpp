@@ -1033,6 +1033,8 @@ void reportCaughtException(const char *expectedType, const char *file, int line)
     }
 }
 
+namespace {
+// Milliseconds of a monotonic clock.
 long long tryClockMs()
 {
     static const YxElapsedTimer epoch = [] {
@@ -1042,6 +1044,22 @@ long long tryClockMs()
     }();
     return epoch.elapsed();
 }
+
+constexpr int tryStepMs = 50;
+} // namespace
+
+TryDeadline::TryDeadline(int timeoutMs) : start(tryClockMs()), limit(timeoutMs) {}
+
+bool TryDeadline::wait()
+{
+    const long long left = limit - elapsed();
+    if (left <= 0)
+        return false;
+    tryProcessEvents(left < tryStepMs ? int(left) : tryStepMs);
+    return true;
+}
+
+long long TryDeadline::elapsed() const { return tryClockMs() - start; }
 
 void tryProcessEvents(int ms)
 {

@@ -30,6 +30,26 @@ char *formatted(const char *format, T value)
     return msg;
 }
 
+// Integers are written by hand: a failing comparison of two ints is the most
+// common failure there is, and the formatted-output machinery costs far more
+// than the digits.
+char *decimal(unsigned long long magnitude, bool negative)
+{
+    char digits[24];
+    char *first = digits + sizeof digits;
+    do {
+        *--first = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (negative)
+        *--first = '-';
+    const size_t length = size_t(digits + sizeof digits - first);
+    char *msg = new char[length + 1];
+    memcpy(msg, first, length);
+    msg[length] = '\0';
+    return msg;
+}
+
 // An exponent of three or more digits that starts with 0 is cut to two
 // digits, so every platform prints 1e-05 rather than 1e-005.
 void trimExponent(char *text)
@@ -71,20 +91,14 @@ const char hexUpper[] = "0123456789ABCDEF";
 
 } // namespace
 
-template <> char *toString<bool>(const bool &value) { return formatted("%d", int(value)); }
-template <> char *toString<signed char>(const signed char &value) { return formatted("%hhd", value); }
-template <> char *toString<unsigned char>(const unsigned char &value) { return formatted("%hhu", value); }
-template <> char *toString<short>(const short &value) { return formatted("%hd", value); }
-template <> char *toString<unsigned short>(const unsigned short &value) { return formatted("%hu", value); }
-template <> char *toString<int>(const int &value) { return formatted("%d", value); }
-template <> char *toString<unsigned int>(const unsigned int &value) { return formatted("%u", value); }
-template <> char *toString<long>(const long &value) { return formatted("%ld", value); }
-template <> char *toString<unsigned long>(const unsigned long &value) { return formatted("%lu", value); }
-template <> char *toString<long long>(const long long &value) { return formatted("%lld", value); }
-template <> char *toString<unsigned long long>(const unsigned long long &value)
+template <> char *toString<long long>(const long long &value)
 {
-    return formatted("%llu", value);
+    // The magnitude as unsigned, so that the most negative value has one too.
+    const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                   : static_cast<unsigned long long>(value);
+    return decimal(magnitude, value < 0);
 }
+template <> char *toString<unsigned long long>(const unsigned long long &value) { return decimal(value, false); }
 
 template <> char *toString<float>(const float &value) { return floatingToString(value, "%g"); }
 template <> char *toString<double>(const double &value) { return floatingToString(value, "%.12g"); }

@@ -134,16 +134,8 @@ YX_TEST_FUNCTION_EXPORT char *toString(const YxStringView &string);
 YX_TEST_FUNCTION_EXPORT char *toString(const YxLatin1String &string);
 YX_TEST_FUNCTION_EXPORT char *toString(const YxByteArray &bytes);  // quoted and escaped
 
-template <> YX_TEST_FUNCTION_EXPORT char *toString<bool>(const bool &value);
+// Every other integer and enum goes through these two (see the generic form).
 template <> YX_TEST_FUNCTION_EXPORT char *toString<char>(const char &value);
-template <> YX_TEST_FUNCTION_EXPORT char *toString<signed char>(const signed char &value);
-template <> YX_TEST_FUNCTION_EXPORT char *toString<unsigned char>(const unsigned char &value);
-template <> YX_TEST_FUNCTION_EXPORT char *toString<short>(const short &value);
-template <> YX_TEST_FUNCTION_EXPORT char *toString<unsigned short>(const unsigned short &value);
-template <> YX_TEST_FUNCTION_EXPORT char *toString<int>(const int &value);
-template <> YX_TEST_FUNCTION_EXPORT char *toString<unsigned int>(const unsigned int &value);
-template <> YX_TEST_FUNCTION_EXPORT char *toString<long>(const long &value);
-template <> YX_TEST_FUNCTION_EXPORT char *toString<unsigned long>(const unsigned long &value);
 template <> YX_TEST_FUNCTION_EXPORT char *toString<long long>(const long long &value);
 template <> YX_TEST_FUNCTION_EXPORT char *toString<unsigned long long>(const unsigned long long &value);
 template <> YX_TEST_FUNCTION_EXPORT char *toString<float>(const float &value);
