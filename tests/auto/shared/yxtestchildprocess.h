@@ -78,7 +78,7 @@ public:
         argStore.insert(argStore.end(), args.begin(), args.end());
         std::vector<std::string> envStore;
         for (char **e = environ; *e; ++e) {
-            if (!dropped(*e, options.unsetPrefixes))
+            if (!dropped(*e, options.unsetPrefixes) && !dropped(*e, harnessVariables()))
                 envStore.push_back(*e);
         }
         for (const std::string &entry : options.env)
@@ -221,6 +221,19 @@ private:
         timespec ts;
         clock_gettime(CLOCK_MONOTONIC, &ts);
         return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+    }
+
+    // What a sharding harness gives the test program it starts. When this
+    // suite runs under one, the variables are meant for the suite's own
+    // programs: a child inheriting them would run only a shard of its test
+    // functions and write its JUnit report over the suite's. A test that
+    // means a child to see one sets it through options.env.
+    static const std::vector<std::string> &harnessVariables()
+    {
+        static const std::vector<std::string> names = { "TEST_TOTAL_SHARDS=", "TEST_SHARD_INDEX=",
+                                                        "TEST_SHARD_STATUS_FILE=", "XML_OUTPUT_FILE=",
+                                                        "TEST_PREMATURE_EXIT_FILE=" };
+        return names;
     }
 
     static bool dropped(const std::string &entry, const std::vector<std::string> &prefixes)
