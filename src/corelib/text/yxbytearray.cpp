@@ -670,10 +670,6 @@ T toUnsignedChecked(const YxByteArray &a, bool *ok, int base, unsigned long long
 
 } // namespace
 
-YxByteArray YxByteArray::number(int n, int base) { return fromStd(YxPrivate::formatSigned(n, base)); }
-YxByteArray YxByteArray::number(unsigned int n, int base) { return fromStd(YxPrivate::formatInteger(n, false, base)); }
-YxByteArray YxByteArray::number(long n, int base) { return fromStd(YxPrivate::formatSigned(n, base)); }
-YxByteArray YxByteArray::number(unsigned long n, int base) { return fromStd(YxPrivate::formatInteger(n, false, base)); }
 YxByteArray YxByteArray::number(long long n, int base) { return fromStd(YxPrivate::formatSigned(n, base)); }
 YxByteArray YxByteArray::number(unsigned long long n, int base) { return fromStd(YxPrivate::formatInteger(n, false, base)); }
 YxByteArray YxByteArray::number(double n, char format, int precision)
@@ -778,26 +774,6 @@ size_t yxHash(const YxByteArray &key, size_t seed) noexcept
 size_t yxHashBits(const void *data, size_t size, size_t seed) noexcept
 {
     return YxPrivate::hashBytes(data, size, seed);
-}
-
-YxByteArray &YxByteArray::setNum(int n, int base)
-{
-    return *this = number(n, base);
-}
-
-YxByteArray &YxByteArray::setNum(unsigned int n, int base)
-{
-    return *this = number(n, base);
-}
-
-YxByteArray &YxByteArray::setNum(long n, int base)
-{
-    return *this = number(n, base);
-}
-
-YxByteArray &YxByteArray::setNum(unsigned long n, int base)
-{
-    return *this = number(n, base);
 }
 
 YxByteArray &YxByteArray::setNum(long long n, int base)

@@ -12,7 +12,18 @@
 #include "yxarraydata.h"
 #include "yxlist.h"
 #include "yxnamespace.h"
+#include "yxtypetraits.h"
 
+namespace YxPrivate {
+// Enables the integer forms of number(), setNum() and arg() for whatever the
+// built-in arithmetic takes as an integer: the integer and character types,
+// bool, unscoped enums and classes that convert to one integer type. Those
+// forms format +n + 0LL, the value promoted and then widened to long long
+// (or to unsigned long long where long long cannot hold it), so each type
+// keeps its sign and the result does not depend on how wide the type is.
+template <typename T>
+using IfInteger = YxTraits::EnableIfT<YxTraits::isIntegral<decltype(+YxTraits::declval<T>() + 0LL)>>;
+} // namespace YxPrivate
 
 class YX_CORE_EXPORT YxByteArray
 {
@@ -168,21 +179,17 @@ public:
                                   char percent = '%') const;
 
     // Bases 2..36; a negative value prints as '-' and its magnitude.
-    static YxByteArray number(int n, int base = 10);
-    static YxByteArray number(unsigned int n, int base = 10);
-    static YxByteArray number(long n, int base = 10);
-    static YxByteArray number(unsigned long n, int base = 10);
     static YxByteArray number(long long n, int base = 10);
     static YxByteArray number(unsigned long long n, int base = 10);
+    template <typename T, typename = YxPrivate::IfInteger<T>>
+    static YxByteArray number(T n, int base = 10) { return number(+n + 0LL, base); }
     // format 'e', 'E', 'f', 'g', 'G' as for printf; precision < 0 means the
     // shortest text that reads back as the same double.
     static YxByteArray number(double n, char format = 'g', int precision = 6);
-    YxByteArray &setNum(int n, int base = 10);
-    YxByteArray &setNum(unsigned int n, int base = 10);
-    YxByteArray &setNum(long n, int base = 10);
-    YxByteArray &setNum(unsigned long n, int base = 10);
     YxByteArray &setNum(long long n, int base = 10);
     YxByteArray &setNum(unsigned long long n, int base = 10);
+    template <typename T, typename = YxPrivate::IfInteger<T>>
+    YxByteArray &setNum(T n, int base = 10) { return setNum(+n + 0LL, base); }
     YxByteArray &setNum(double n, char format = 'g', int precision = 6);
 
     // Whole-text conversions; surrounding whitespace is allowed. base 0

@@ -1072,22 +1072,6 @@ YxString YxString::arg(char a, int fieldWidth, YxChar fill) const
 {
     return argText(YxString(YxChar(a)), fieldWidth, fill, false);
 }
-YxString YxString::arg(int a, int fieldWidth, int base, YxChar fill) const
-{
-    return argText(number(a, base), fieldWidth, fill, true);
-}
-YxString YxString::arg(unsigned int a, int fieldWidth, int base, YxChar fill) const
-{
-    return argText(number(a, base), fieldWidth, fill, true);
-}
-YxString YxString::arg(long a, int fieldWidth, int base, YxChar fill) const
-{
-    return argText(number(a, base), fieldWidth, fill, true);
-}
-YxString YxString::arg(unsigned long a, int fieldWidth, int base, YxChar fill) const
-{
-    return argText(number(a, base), fieldWidth, fill, true);
-}
 YxString YxString::arg(long long a, int fieldWidth, int base, YxChar fill) const
 {
     return argText(number(a, base), fieldWidth, fill, true);
@@ -1103,10 +1087,6 @@ YxString YxString::argDouble(double a, int fieldWidth, char format, int precisio
 
 // ---- numbers -------------------------------------------------------------------
 
-YxString YxString::number(int n, int base) { return fromAscii(YxPrivate::formatSigned(n, base)); }
-YxString YxString::number(unsigned int n, int base) { return fromAscii(YxPrivate::formatInteger(n, false, base)); }
-YxString YxString::number(long n, int base) { return fromAscii(YxPrivate::formatSigned(n, base)); }
-YxString YxString::number(unsigned long n, int base) { return fromAscii(YxPrivate::formatInteger(n, false, base)); }
 YxString YxString::number(long long n, int base) { return fromAscii(YxPrivate::formatSigned(n, base)); }
 YxString YxString::number(unsigned long long n, int base) { return fromAscii(YxPrivate::formatInteger(n, false, base)); }
 YxString YxString::number(double n, char format, int precision)
@@ -1230,26 +1210,6 @@ bool operator==(const YxString &a, const char *utf8) noexcept
 size_t yxHash(const YxString &key, size_t seed) noexcept
 {
     return YxPrivate::hashUtf16(key.utf16(), key.size(), seed);
-}
-
-YxString &YxString::setNum(int n, int base)
-{
-    return *this = number(n, base);
-}
-
-YxString &YxString::setNum(unsigned int n, int base)
-{
-    return *this = number(n, base);
-}
-
-YxString &YxString::setNum(long n, int base)
-{
-    return *this = number(n, base);
-}
-
-YxString &YxString::setNum(unsigned long n, int base)
-{
-    return *this = number(n, base);
 }
 
 YxString &YxString::setNum(long long n, int base)

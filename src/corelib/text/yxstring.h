@@ -282,19 +282,14 @@ public:
     YxString arg(char a, int fieldWidth = 0, YxChar fill = YxChar::Space) const;
     // Numbers: base 2..36 (lower-case digits). A '0' fill goes between the
     // sign and the digits.
-    YxString arg(int a, int fieldWidth = 0, int base = 10, YxChar fill = YxChar::Space) const;
-    YxString arg(unsigned int a, int fieldWidth = 0, int base = 10, YxChar fill = YxChar::Space) const;
-    YxString arg(long a, int fieldWidth = 0, int base = 10, YxChar fill = YxChar::Space) const;
-    YxString arg(unsigned long a, int fieldWidth = 0, int base = 10, YxChar fill = YxChar::Space) const;
     YxString arg(long long a, int fieldWidth = 0, int base = 10, YxChar fill = YxChar::Space) const;
     YxString arg(unsigned long long a, int fieldWidth = 0, int base = 10, YxChar fill = YxChar::Space) const;
-    YxString arg(short a, int fieldWidth = 0, int base = 10, YxChar fill = YxChar::Space) const
+    // Every other integer type but char, which is a character (above).
+    template <typename T, typename = YxPrivate::IfInteger<T>,
+              typename = YxTraits::EnableIfT<!YxTraits::isSame<T, char>>>
+    YxString arg(T a, int fieldWidth = 0, int base = 10, YxChar fill = YxChar::Space) const
     {
-        return arg(int(a), fieldWidth, base, fill);
-    }
-    YxString arg(unsigned short a, int fieldWidth = 0, int base = 10, YxChar fill = YxChar::Space) const
-    {
-        return arg(unsigned(a), fieldWidth, base, fill);
+        return arg(+a + 0LL, fieldWidth, base, fill);
     }
     // arg(double a, int fieldWidth = 0, char format = 'g', int precision = -1,
     //     YxChar fill = ' '): format and precision as for number(double);
@@ -319,22 +314,18 @@ public:
     }
 
     // Bases 2..36; a negative value prints as '-' and its magnitude.
-    static YxString number(int n, int base = 10);
-    static YxString number(unsigned int n, int base = 10);
-    static YxString number(long n, int base = 10);
-    static YxString number(unsigned long n, int base = 10);
     static YxString number(long long n, int base = 10);
     static YxString number(unsigned long long n, int base = 10);
+    template <typename T, typename = YxPrivate::IfInteger<T>>
+    static YxString number(T n, int base = 10) { return number(+n + 0LL, base); }
     // format 'e', 'E', 'f', 'g', 'G' as for printf (infinity "inf",
     // NaN "nan"); a negative precision means the shortest text that reads
     // back as the same double.
     static YxString number(double n, char format = 'g', int precision = 6);
-    YxString &setNum(int n, int base = 10);
-    YxString &setNum(unsigned int n, int base = 10);
-    YxString &setNum(long n, int base = 10);
-    YxString &setNum(unsigned long n, int base = 10);
     YxString &setNum(long long n, int base = 10);
     YxString &setNum(unsigned long long n, int base = 10);
+    template <typename T, typename = YxPrivate::IfInteger<T>>
+    YxString &setNum(T n, int base = 10) { return setNum(+n + 0LL, base); }
     YxString &setNum(double n, char format = 'g', int precision = 6);
 
     // printf formatting; %s arguments are UTF-8.

@@ -23,6 +23,12 @@ private YX_SLOTS:
     void sharingAndTermination();
 };
 
+enum ByteEnum { ByteMinus = -2 };
+struct ByteLevel
+{
+    operator long() const { return -4; }
+};
+
 void tst_YxByteArray::numberBases()
 {
     struct Case
@@ -46,6 +52,25 @@ void tst_YxByteArray::numberBases()
         {YxByteArray::number(42L, 10), "42"},
         {YxByteArray::number(42UL, 16), "2a"},
         {YxByteArray().setNum(-9, 10), "-9"},
+        // Other integer types format as their promoted value.
+        {YxByteArray::number('A'), "65"},
+        {YxByteArray::number(static_cast<signed char>(-5), 16), "-5"},
+        {YxByteArray::number(true), "1"},
+        {YxByteArray::number(short(-3), 2), "-11"},
+        {YxByteArray::number(static_cast<unsigned short>(65535), 16), "ffff"},
+        {YxByteArray::number(u'x'), "120"},
+        {YxByteArray::number(ByteMinus, 16), "-2"},
+        {YxByteArray::number(ULONG_MAX, 16), "ffffffffffffffff"},
+        {YxByteArray::number(ByteLevel(), 16), "-4"},
+        {YxByteArray::number(2.5f), "2.5"},
+        {YxByteArray().setNum('A'), "65"},
+        {YxByteArray().setNum(short(-3), 16), "-3"},
+        {YxByteArray().setNum(ByteMinus, 2), "-10"},
+        {YxByteArray().setNum(UINT_MAX, 16), "ffffffff"},
+        {YxByteArray().setNum(-1L, 16), "-1"},
+        {YxByteArray().setNum(ULONG_MAX), "18446744073709551615"},
+        {YxByteArray().setNum(ByteLevel()), "-4"},
+        {YxByteArray().setNum(0.25), "0.25"},
     };
     for (const Case &c : cases)
         YXCOMPARE(c.actual, YxByteArray(c.expected));
@@ -253,6 +278,26 @@ void tst_YxByteArray::comparisons()
     YXVERIFY(YxByteArray("\xff") > YxByteArray("a")); // bytes compare unsigned
     YXVERIFY(YxByteArray() == YxByteArray("") && YxByteArray() == static_cast<const char *>(nullptr));
     YXVERIFY(YxByteArray("a\0b", 3) != YxByteArray("a"));
+
+    // Against a NUL-terminated text, both ways round; a null pointer is "".
+    struct Case
+    {
+        YxByteArray array;
+        const char *text;
+        int sign;
+    };
+    const Case cases[] = {
+        {YxByteArray("abc"), "abc", 0}, {YxByteArray("ab"), "abc", -1}, {YxByteArray("abd"), "abc", 1},
+        {YxByteArray("\xff"), "a", 1}, {YxByteArray("a\0b", 3), "a", 1}, {YxByteArray(), "", 0},
+        {YxByteArray(""), nullptr, 0},  {YxByteArray("a"), nullptr, 1},
+    };
+    for (const Case &c : cases) {
+        const YxByteArray &a = c.array;
+        const char *b = c.text;
+        YXVERIFY((a < b) == (c.sign < 0) && (a <= b) == (c.sign <= 0) && (a > b) == (c.sign > 0)
+                 && (a >= b) == (c.sign >= 0) && (b < a) == (c.sign > 0) && (b <= a) == (c.sign >= 0)
+                 && (b > a) == (c.sign < 0) && (b >= a) == (c.sign <= 0) && (a == b) == (c.sign == 0));
+    }
     YXCOMPARE(YxByteArray("HeLLo").compare("hello", Yx::CaseInsensitive), 0);
     YXVERIFY(YxByteArray("HeLLo").compare("hello") < 0);
     YXCOMPARE(yxHash(YxByteArray("k")), yxHash(YxByteArray("k")));

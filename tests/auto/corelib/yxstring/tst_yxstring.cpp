@@ -25,6 +25,7 @@ private YX_SLOTS:
     void argPlaceMarkers();
     void argFormatting();
     void numberRoundTrip();
+    void integerArgumentTypes();
     void numberParsingErrors();
     void asprintf();
     void splitAndJoin();
@@ -33,6 +34,7 @@ private YX_SLOTS:
     void slicingClamps();
     void editing();
     void comparisons();
+    void mixedOrdering();
     void implicitSharing();
     void sharedAcrossThreads();
 };
@@ -250,6 +252,72 @@ void tst_YxString::numberRoundTrip()
     YXCOMPARE(YxString::number(1e21, 'f', 0), YxString("1000000000000000000000"));
     YxString s;
     YXCOMPARE(s.setNum(-12), YxString("-12"));
+}
+
+// Every integer type formats as its promoted value: char, bool, short and
+// unscoped enums as int (a char16_t too: a YxChar is the character), a class
+// as the integer it converts to. Negative values keep their sign in every base.
+enum SmallEnum { Minus = -2 };
+enum WideEnum : unsigned long long { Widest = ULLONG_MAX };
+struct Level
+{
+    operator long() const { return -4; }
+};
+
+void tst_YxString::integerArgumentTypes()
+{
+    struct Case
+    {
+        YxString actual;
+        const char *expected;
+    };
+    const YxString f("[%1]");
+    YxString s;
+    const Case cases[] = {
+        {YxString::number('A'), "65"},
+        {YxString::number(static_cast<signed char>(-5), 16), "-5"},
+        {YxString::number(static_cast<unsigned char>(200), 16), "c8"},
+        {YxString::number(true), "1"},
+        {YxString::number(short(-3), 2), "-11"},
+        {YxString::number(static_cast<unsigned short>(65535), 16), "ffff"},
+        {YxString::number(u'x'), "120"},
+        {YxString::number(U'\U0010FFFF', 16), "10ffff"},
+        {YxString::number(UINT_MAX, 8), "37777777777"},
+        {YxString::number(-1L, 16), "-1"},
+        {YxString::number(ULONG_MAX, 36), "3w5e11264sgsf"},
+        {YxString::number(Minus, 16), "-2"},
+        {YxString::number(Widest), "18446744073709551615"},
+        {YxString::number(Level(), 16), "-4"},
+        {YxString::number(3.5), "3.5"},
+        {YxString::number(2.5f), "2.5"},
+        {s.setNum('A'), "65"},
+        {s.setNum(short(-3), 16), "-3"},
+        {s.setNum(static_cast<unsigned short>(65535)), "65535"},
+        {s.setNum(Minus, 2), "-10"},
+        {s.setNum(UINT_MAX, 16), "ffffffff"},
+        {s.setNum(-1L, 16), "-1"},
+        {s.setNum(ULONG_MAX, 16), "ffffffffffffffff"},
+        {s.setNum(Widest, 16), "ffffffffffffffff"},
+        {s.setNum(Level()), "-4"},
+        {s.setNum(0.25), "0.25"},
+        {f.arg('c'), "[c]"},                       // a char is a character
+        {f.arg(YxChar('c')), "[c]"},
+        {f.arg(u'x'), "[120]"},
+        {f.arg(YxChar::Space), "[32]"},
+        {f.arg(static_cast<signed char>(-5), 4, 16, '0'), "[-005]"},
+        {f.arg(static_cast<unsigned char>(200), 0, 16), "[c8]"},
+        {f.arg(false), "[0]"},
+        {f.arg(static_cast<unsigned short>(65535), 0, 16), "[ffff]"},
+        {f.arg(-7L, 0, 2), "[-111]"},
+        {f.arg(ULONG_MAX, 0, 16), "[ffffffffffffffff]"},
+        {f.arg(Minus, 3), "[ -2]"},
+        {f.arg(Widest, 0, 16), "[ffffffffffffffff]"},
+        {f.arg(Level()), "[-4]"},
+        {f.arg(3.5), "[3.5]"},
+        {f.arg("x"), "[x]"},
+    };
+    for (const Case &c : cases)
+        YXCOMPARE(c.actual, YxString(c.expected));
 }
 
 void tst_YxString::numberParsingErrors()
@@ -507,6 +575,52 @@ void tst_YxString::comparisons()
     YXCOMPARE(yxHash(YxString("key")), yxHash(YxStringView(u"key")));
     YXVERIFY(yxHash(YxString("key")) != yxHash(YxString("kez")));
     YXCOMPARE(yxHash(YxString()), yxHash(YxString("")));
+}
+
+// a < b and the other three, both ways round, agree with the sign of a
+// comparison of the two texts.
+template <typename A, typename B>
+static bool ordersAs(const A &a, const B &b, int sign)
+{
+    return (a < b) == (sign < 0) && (a <= b) == (sign <= 0) && (a > b) == (sign > 0) && (a >= b) == (sign >= 0)
+           && (b < a) == (sign > 0) && (b <= a) == (sign >= 0) && (b > a) == (sign < 0) && (b >= a) == (sign <= 0);
+}
+
+void tst_YxString::mixedOrdering()
+{
+    // A literal is UTF-8, a YxLatin1String Latin-1; either orders by UTF-16
+    // code units against a YxString, so U+FFFD (a malformed byte) sorts
+    // after a surrogate and both after Latin-1.
+    struct Case
+    {
+        YxString string;
+        const char *utf8;
+        int utf8Sign;
+        const char *latin1;
+        int latin1Sign;
+    };
+    const YxString emoji = YxString::fromUcs4(U"\U0001F600");
+    const Case cases[] = {
+        {YxString("abc"), "abc", 0, "abc", 0},
+        {YxString("ab"), "abc", -1, "abc", -1},
+        {YxString("abc"), "ab", 1, "ab", 1},
+        {YxString("abd"), "abc", 1, "abc", 1},
+        {YxString(), "", 0, "", 0},
+        {YxString(""), nullptr, 0, nullptr, 0},
+        {YxString("a"), nullptr, 1, nullptr, 1},
+        {YxString::fromLatin1("\xe9"), "\xc3\xa9", 0, "\xe9", 0},
+        {YxString("z"), "\xc3\xa9", -1, "\xe9", -1},
+        {YxString("x\xc3\xa9"), "x\xc3\xaa", -1, "x\xea", -1},
+        {emoji, "\xff", -1, "\xff", 1},               // U+D83D against U+FFFD and U+00FF
+        {emoji, "\xf0\x9f\x98\x80", 0, "\xf0", 1},
+        {YxString("\xef\xbf\xbd"), "\xff", 0, "\xff", 1},
+    };
+    for (const Case &c : cases) {
+        YXVERIFY2(ordersAs(c.string, c.utf8, c.utf8Sign), c.utf8 ? c.utf8 : "(null)");
+        YXVERIFY2(ordersAs(c.string, YxLatin1String(c.latin1), c.latin1Sign), c.latin1 ? c.latin1 : "(null)");
+        YXCOMPARE(c.string == c.utf8, c.utf8Sign == 0);
+        YXCOMPARE(c.string == YxLatin1String(c.latin1), c.latin1Sign == 0);
+    }
 }
 
 void tst_YxString::implicitSharing()

@@ -30,6 +30,8 @@ enum class Level { Low, High };
     YXVERIFY(text.indexOf(u"x") < 0);
     YXVERIFY(text != YxLatin1String("y"));
     YXCOMPARE(YxStringView(text), YxLatin1String("z"));
+    YXVERIFY(text.arg(short(1)) != YxString::number(u'x') && YxByteArray::number(true) == "1");
+    YXVERIFY(text < "b" && text >= YxLatin1String("a") && YxByteArray() <= "c");
     delete[] YxTest::toPrettyUnicode(text);
 }
 
