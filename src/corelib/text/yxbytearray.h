@@ -234,18 +234,11 @@ inline bool operator==(const char *a, const YxByteArray &b) noexcept { return b 
 inline bool operator!=(const YxByteArray &a, const YxByteArray &b) noexcept { return !(a == b); }
 inline bool operator!=(const YxByteArray &a, const char *b) noexcept { return !(a == b); }
 inline bool operator!=(const char *a, const YxByteArray &b) noexcept { return !(b == a); }
+// A NUL-terminated text orders as the YxByteArray it converts to.
 inline bool operator<(const YxByteArray &a, const YxByteArray &b) noexcept { return a.compare(b) < 0; }
-inline bool operator<(const YxByteArray &a, const char *b) noexcept { return a.compare(b) < 0; }
-inline bool operator<(const char *a, const YxByteArray &b) noexcept { return b.compare(a) > 0; }
 inline bool operator<=(const YxByteArray &a, const YxByteArray &b) noexcept { return a.compare(b) <= 0; }
-inline bool operator<=(const YxByteArray &a, const char *b) noexcept { return a.compare(b) <= 0; }
-inline bool operator<=(const char *a, const YxByteArray &b) noexcept { return b.compare(a) >= 0; }
 inline bool operator>(const YxByteArray &a, const YxByteArray &b) noexcept { return a.compare(b) > 0; }
-inline bool operator>(const YxByteArray &a, const char *b) noexcept { return a.compare(b) > 0; }
-inline bool operator>(const char *a, const YxByteArray &b) noexcept { return b.compare(a) < 0; }
 inline bool operator>=(const YxByteArray &a, const YxByteArray &b) noexcept { return a.compare(b) >= 0; }
-inline bool operator>=(const YxByteArray &a, const char *b) noexcept { return a.compare(b) >= 0; }
-inline bool operator>=(const char *a, const YxByteArray &b) noexcept { return b.compare(a) <= 0; }
 
 YX_CORE_FUNCTION_EXPORT YxByteArray operator+(const YxByteArray &a, const YxByteArray &b);
 YX_CORE_FUNCTION_EXPORT YxByteArray operator+(const YxByteArray &a, const char *b);

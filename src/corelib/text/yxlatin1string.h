@@ -89,14 +89,6 @@ YX_CORE_FUNCTION_EXPORT bool operator==(const YxString &a, YxLatin1String b) noe
 inline bool operator==(YxLatin1String a, const YxString &b) noexcept { return b == a; }
 inline bool operator!=(const YxString &a, YxLatin1String b) noexcept { return !(a == b); }
 inline bool operator!=(YxLatin1String a, const YxString &b) noexcept { return !(b == a); }
-inline bool operator<(const YxString &a, YxLatin1String b) noexcept { return a.compare(b) < 0; }
-inline bool operator<=(const YxString &a, YxLatin1String b) noexcept { return a.compare(b) <= 0; }
-inline bool operator>(const YxString &a, YxLatin1String b) noexcept { return a.compare(b) > 0; }
-inline bool operator>=(const YxString &a, YxLatin1String b) noexcept { return a.compare(b) >= 0; }
-inline bool operator<(YxLatin1String a, const YxString &b) noexcept { return b.compare(a) > 0; }
-inline bool operator<=(YxLatin1String a, const YxString &b) noexcept { return b.compare(a) >= 0; }
-inline bool operator>(YxLatin1String a, const YxString &b) noexcept { return b.compare(a) < 0; }
-inline bool operator>=(YxLatin1String a, const YxString &b) noexcept { return b.compare(a) <= 0; }
 inline YxString operator+(YxString a, YxLatin1String b) { return static_cast<YxString &&>(a.append(b)); }
 inline YxString operator+(YxLatin1String a, const YxString &b) { return YxString(b).prepend(a); }
 

@@ -379,19 +379,14 @@ inline bool operator!=(const YxString &a, const YxString &b) noexcept { return !
 inline bool operator!=(const YxString &a, const char *utf8) noexcept { return !(a == utf8); }
 inline bool operator!=(const char *utf8, const YxString &b) noexcept { return !(b == utf8); }
 
+// A literal or a YxLatin1String orders against a YxString as the YxString
+// it converts to. The comparisons without that copy: yxCompareUtf8 (like
+// compare(), against UTF-8 text) and compare(YxLatin1String).
 YX_CORE_FUNCTION_EXPORT int yxCompareUtf8(const YxString &a, const char *utf8) noexcept;
 inline bool operator<(const YxString &a, const YxString &b) noexcept { return a.compare(b) < 0; }
 inline bool operator<=(const YxString &a, const YxString &b) noexcept { return a.compare(b) <= 0; }
 inline bool operator>(const YxString &a, const YxString &b) noexcept { return a.compare(b) > 0; }
 inline bool operator>=(const YxString &a, const YxString &b) noexcept { return a.compare(b) >= 0; }
-inline bool operator<(const YxString &a, const char *b) noexcept { return yxCompareUtf8(a, b) < 0; }
-inline bool operator<=(const YxString &a, const char *b) noexcept { return yxCompareUtf8(a, b) <= 0; }
-inline bool operator>(const YxString &a, const char *b) noexcept { return yxCompareUtf8(a, b) > 0; }
-inline bool operator>=(const YxString &a, const char *b) noexcept { return yxCompareUtf8(a, b) >= 0; }
-inline bool operator<(const char *a, const YxString &b) noexcept { return yxCompareUtf8(b, a) > 0; }
-inline bool operator<=(const char *a, const YxString &b) noexcept { return yxCompareUtf8(b, a) >= 0; }
-inline bool operator>(const char *a, const YxString &b) noexcept { return yxCompareUtf8(b, a) < 0; }
-inline bool operator>=(const char *a, const YxString &b) noexcept { return yxCompareUtf8(b, a) <= 0; }
 
 // The left string is taken by value so that chains (a + b + c) append to
 // one temporary instead of copying at every step.

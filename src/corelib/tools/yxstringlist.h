@@ -20,20 +20,14 @@ public:
     YxString join(const YxString &separator) const;
     YxString join(YxLatin1String separator) const;
     YxString join(YxChar separator) const;
-    YxString join(const char *separator) const { return join(YxString(separator)); }
 
     bool contains(const YxString &str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
     bool contains(YxLatin1String str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
-    bool contains(const char *str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const
-    {
-        return contains(YxString(str), cs);
-    }
     // The entries that contain str, or that the expression matches.
     YxStringList filter(const YxString &str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
     YxStringList filter(const YxRegularExpression &re) const;
     yxsizetype indexOf(const YxString &str, yxsizetype from = 0,
                        Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
-    yxsizetype indexOf(const char *str, yxsizetype from = 0) const { return indexOf(YxString(str), from); }
     // The first entry the expression matches entirely.
     yxsizetype indexOf(const YxRegularExpression &re, yxsizetype from = 0) const;
     yxsizetype lastIndexOf(const YxString &str, yxsizetype from = -1,
