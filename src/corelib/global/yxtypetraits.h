@@ -51,11 +51,9 @@ template <typename T> struct RemovePointer<T *volatile> { using type = T; };
 template <typename T> struct RemovePointer<T *const volatile> { using type = T; };
 template <typename T> using RemovePointerT = typename RemovePointer<T>::type;
 
-template <typename T> inline constexpr bool isPointer = false;
-template <typename T> inline constexpr bool isPointer<T *> = true;
-template <typename T> inline constexpr bool isPointer<T *const> = true;
-template <typename T> inline constexpr bool isPointer<T *volatile> = true;
-template <typename T> inline constexpr bool isPointer<T *const volatile> = true;
+template <typename T> inline constexpr bool isPointerImpl = false;
+template <typename T> inline constexpr bool isPointerImpl<T *> = true;
+template <typename T> inline constexpr bool isPointer = isPointerImpl<RemoveCvT<T>>;
 
 template <typename T> inline constexpr bool isArray = false;
 template <typename T> inline constexpr bool isArray<T[]> = true;
@@ -65,29 +63,16 @@ template <typename T> inline constexpr bool isReference = false;
 template <typename T> inline constexpr bool isReference<T &> = true;
 template <typename T> inline constexpr bool isReference<T &&> = true;
 
+template <typename T> inline constexpr bool isConst = false;
+template <typename T> inline constexpr bool isConst<const T> = true;
 // Functions (and references) ignore a const qualifier.
-template <typename T> inline constexpr bool isFunction = isSame<const T, T> && !isReference<T>;
+template <typename T> inline constexpr bool isFunction = !isConst<const T> && !isReference<T>;
 
-template <typename T> inline constexpr bool isIntegralImpl = false;
-template <> inline constexpr bool isIntegralImpl<bool> = true;
-template <> inline constexpr bool isIntegralImpl<char> = true;
-template <> inline constexpr bool isIntegralImpl<signed char> = true;
-template <> inline constexpr bool isIntegralImpl<unsigned char> = true;
-template <> inline constexpr bool isIntegralImpl<wchar_t> = true;
-template <> inline constexpr bool isIntegralImpl<char16_t> = true;
-template <> inline constexpr bool isIntegralImpl<char32_t> = true;
-template <> inline constexpr bool isIntegralImpl<short> = true;
-template <> inline constexpr bool isIntegralImpl<unsigned short> = true;
-template <> inline constexpr bool isIntegralImpl<int> = true;
-template <> inline constexpr bool isIntegralImpl<unsigned int> = true;
-template <> inline constexpr bool isIntegralImpl<long> = true;
-template <> inline constexpr bool isIntegralImpl<unsigned long> = true;
-template <> inline constexpr bool isIntegralImpl<long long> = true;
-template <> inline constexpr bool isIntegralImpl<unsigned long long> = true;
-template <typename T> inline constexpr bool isIntegral = isIntegralImpl<RemoveCvT<T>>;
+template <typename T, typename... Ts> inline constexpr bool isOneOf = (isSame<T, Ts> || ...);
 template <typename T>
-inline constexpr bool isFloatingPoint = isSame<RemoveCvT<T>, float> || isSame<RemoveCvT<T>, double>
-        || isSame<RemoveCvT<T>, long double>;
+inline constexpr bool isIntegral = isOneOf<RemoveCvT<T>, bool, char, signed char, unsigned char, wchar_t, char16_t,
+        char32_t, short, unsigned short, int, unsigned int, long, unsigned long, long long, unsigned long long>;
+template <typename T> inline constexpr bool isFloatingPoint = isOneOf<RemoveCvT<T>, float, double, long double>;
 template <typename T> inline constexpr bool isArithmetic = isIntegral<T> || isFloatingPoint<T>;
 
 template <typename T> inline constexpr bool isEnum = __is_enum(T);
@@ -121,28 +106,6 @@ template <typename From, typename To>
 inline constexpr bool isConvertibleImpl<
         From, To, VoidT<decltype(static_cast<void (*)(To)>(nullptr)(declval<From>()))>> = true;
 template <typename From, typename To> inline constexpr bool isConvertible = isConvertibleImpl<From, To>;
-
-// Whether f(args...) is well-formed; for a member function pointer F the
-// first argument is the object (a pointer to it).
-template <typename Void, typename F, typename... Args> inline constexpr bool isInvocableImpl = false;
-template <typename F, typename... Args>
-inline constexpr bool isInvocableImpl<VoidT<decltype(declval<F>()(declval<Args>()...))>, F, Args...> = true;
-template <typename F, typename Self, typename... Args> inline constexpr bool isMemberInvocableImpl = false;
-template <typename F, typename Self, typename... Args>
-inline constexpr bool isMemberInvocableImpl<
-        VoidT<decltype((declval<Self>()->*declval<F>())(declval<Args>()...))>, F, Self, Args...> = true;
-template <typename F> inline constexpr bool isMemberFunctionPointerImpl = false;
-template <typename R, typename C> inline constexpr bool isMemberFunctionPointerImpl<R C::*> = isFunction<R>;
-template <typename F> inline constexpr bool isMemberFunctionPointer = isMemberFunctionPointerImpl<RemoveCvT<F>>;
-template <typename F, typename... Args> struct IsInvocable : BoolConstant<isInvocableImpl<void, F, Args...>>
-{
-};
-template <typename F, typename Self, typename... Args>
-struct IsInvocable<F, Self, Args...>
-    : BoolConstant<isMemberFunctionPointer<F> ? isMemberInvocableImpl<void, F, Self, Args...>
-                                               : isInvocableImpl<void, F, Self, Args...>>
-{
-};
 
 template <typename T, T... I> struct IntegerSequence
 {

@@ -848,6 +848,9 @@ YxMetaObject::Connection YxObject::connectImpl(const YxObject *sender, void **si
         slotObject->deref();
         return YxMetaObject::Connection();
     }
+    // A functor's bytes are no member function to compare with.
+    if (!receiverMetaObject)
+        slot = nullptr;
     auto *c = new YxConnection;
     c->sender = const_cast<YxObject *>(sender);
     c->receiver.store(const_cast<YxObject *>(receiver), std::memory_order_relaxed);
@@ -856,7 +859,7 @@ YxMetaObject::Connection YxObject::connectImpl(const YxObject *sender, void **si
     c->type = type;
     // A reflected member-function slot is reported to the spy hook (and
     // found by disconnect-by-signature) under its method index.
-    if (slot && receiverMetaObject)
+    if (slot)
         c->methodIndex = signalIndexOf(receiverMetaObject, slot);
     return addConnection(c, slot);
 }

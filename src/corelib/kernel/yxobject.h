@@ -38,63 +38,57 @@ namespace YxPrivate {
 
 template <typename... Ts> struct TypeList
 {
-    static constexpr int size = int(sizeof...(Ts));
 };
 
-template <int I, typename L> struct TypeAt;
-template <int I, typename H, typename... T> struct TypeAt<I, TypeList<H, T...>> : TypeAt<I - 1, TypeList<T...>>
-{
-};
-template <typename H, typename... T> struct TypeAt<0, TypeList<H, T...>>
-{
-    using type = H;
-};
-
-// Member-function and function-pointer traits.
+// Member-function traits. The arguments are listed as a slot receives them:
+// lvalues of the signal's types.
 template <typename F> struct FunctionPointer
 {
     static constexpr bool IsPointerToMemberFunction = false;
     static constexpr int ArgumentCount = -1;
 };
-template <class Obj, typename R, typename... Args> struct MemberFunctionPointer
+template <class Obj, typename... Args> struct MemberFunctionPointer
 {
     using Object = Obj;
-    using Arguments = TypeList<Args...>;
-    using ReturnType = R;
+    using Arguments = TypeList<YxTraits::RemoveReferenceT<Args>...>;
     static constexpr bool IsPointerToMemberFunction = true;
     static constexpr int ArgumentCount = int(sizeof...(Args));
 };
 template <class Obj, typename R, typename... Args, bool NE>
-struct FunctionPointer<R (Obj::*)(Args...) noexcept(NE)> : MemberFunctionPointer<Obj, R, Args...> {};
+struct FunctionPointer<R (Obj::*)(Args...) noexcept(NE)> : MemberFunctionPointer<Obj, Args...> {};
 template <class Obj, typename R, typename... Args, bool NE>
-struct FunctionPointer<R (Obj::*)(Args...) const noexcept(NE)> : MemberFunctionPointer<Obj, R, Args...> {};
+struct FunctionPointer<R (Obj::*)(Args...) const noexcept(NE)> : MemberFunctionPointer<Obj, Args...> {};
+template <typename F> using ObjectOf = typename FunctionPointer<F>::Object;
+template <typename F> using IfFunctor = YxTraits::EnableIfT<!FunctionPointer<F>::IsPointerToMemberFunction>;
 
-// An argument of a signal as a slot receives it: an lvalue of the signal's type.
-template <typename T> using SignalArg = YxTraits::RemoveReferenceT<T> &;
+// A slot is a functor, or a member function called on the receiver.
+template <typename F, typename... A> auto callSlot(F &f, YxObject *, A &...a) -> decltype(f(a...))
+{
+    return f(a...);
+}
+template <typename F, typename... A, typename Obj = ObjectOf<F>>
+auto callSlot(F &f, YxObject *receiver, A &...a) -> decltype((static_cast<Obj *>(receiver)->*f)(a...))
+{
+    return (static_cast<Obj *>(receiver)->*f)(a...);
+}
+// Whether the slot can be called with lvalues of the types in L.
+template <typename F, typename L, typename = void> inline constexpr bool isCallable = false;
+template <typename F, typename... A>
+inline constexpr bool isCallable<F, TypeList<A...>,
+        decltype(void(callSlot(YxTraits::declval<F &>(), nullptr, YxTraits::declval<A &>()...)))> = true;
 
-template <typename F, typename Signal, typename Seq, typename Self> struct InvocablePrefix;
-template <typename F, typename... SArgs, int... I, typename Self>
-struct InvocablePrefix<F, TypeList<SArgs...>, YxTraits::IntegerSequence<int, I...>, Self>
-    : YxTraits::IsInvocable<F, Self, SignalArg<typename TypeAt<I, TypeList<SArgs...>>::type>...>
+// The longest prefix of the signal's arguments (Taken, then some of Rest)
+// that the slot can be called with, and whether there is one.
+template <typename F, typename Taken, typename Rest> struct Prefix
 {
+    using type = Taken;
+    static constexpr bool ok = isCallable<F, Taken>;
 };
-template <typename F, typename... SArgs, int... I>
-struct InvocablePrefix<F, TypeList<SArgs...>, YxTraits::IntegerSequence<int, I...>, void>
-    : YxTraits::IsInvocable<F, SignalArg<typename TypeAt<I, TypeList<SArgs...>>::type>...>
+template <typename F, typename... T, typename N, typename... R>
+struct Prefix<F, TypeList<T...>, TypeList<N, R...>>
+    : YxTraits::Conditional<Prefix<F, TypeList<T..., N>, TypeList<R...>>::ok || !isCallable<F, TypeList<T...>>,
+                            Prefix<F, TypeList<T..., N>, TypeList<R...>>, Prefix<F, TypeList<T...>, TypeList<>>>::type
 {
-};
-
-// The largest n such that f can be called with the first n signal arguments
-// (plus the object for member functions); -1 when there is none.
-template <typename F, typename Signal, int N, typename Self> struct CallableArgumentCount
-{
-    static constexpr int value = InvocablePrefix<F, Signal, YxTraits::MakeIntegerSequence<int, N>, Self>::value
-                                     ? N
-                                     : CallableArgumentCount<F, Signal, N - 1, Self>::value;
-};
-template <typename F, typename Signal, typename Self> struct CallableArgumentCount<F, Signal, -1, Self>
-{
-    static constexpr int value = -1;
 };
 
 // A type-erased slot: member function, functor or function pointer.
@@ -120,40 +114,29 @@ private:
     ImplFn m_impl;
 };
 
-template <typename Func, typename SignalArgs, int N> class YxCallableSlotObject : public YxSlotObjectBase
+// Args: the signal's arguments that the slot takes.
+template <typename Func, typename Args> class YxCallableSlotObject;
+template <typename Func, typename... Args>
+class YxCallableSlotObject<Func, TypeList<Args...>> : public YxSlotObjectBase
 {
 public:
     explicit YxCallableSlotObject(Func f) : YxSlotObjectBase(&impl), m_func(YxTraits::move(f)) {}
 
 private:
-    template <int... I>
-    static void callWith(Func &f, YxObject *receiver, void **a, YxTraits::IntegerSequence<int, I...>)
+    template <int... I> void callWith(YxObject *receiver, void **a, YxTraits::IntegerSequence<int, I...>)
     {
-        if constexpr (FunctionPointer<Func>::IsPointerToMemberFunction) {
-            using Obj = typename FunctionPointer<Func>::Object;
-            (static_cast<Obj *>(receiver)->*f)(
-                *reinterpret_cast<YxTraits::RemoveReferenceT<typename TypeAt<I, SignalArgs>::type> *>(a[I + 1])...);
-        } else {
-            YX_UNUSED(receiver);
-            f(*reinterpret_cast<YxTraits::RemoveReferenceT<typename TypeAt<I, SignalArgs>::type> *>(a[I + 1])...);
-        }
+        callSlot(m_func, receiver, *static_cast<Args *>(a[I + 1])...);
         YX_UNUSED(a);
     }
     static void impl(int which, YxSlotObjectBase *self, YxObject *receiver, void **a, bool *ret)
     {
         auto *that = static_cast<YxCallableSlotObject *>(self);
-        switch (which) {
-        case Destroy:
+        if (which == Destroy)
             delete that;
-            break;
-        case Call:
-            callWith(that->m_func, receiver, a, YxTraits::MakeIntegerSequence<int, N>());
-            break;
-        case Compare:
-            if constexpr (FunctionPointer<Func>::IsPointerToMemberFunction)
-                *ret = *reinterpret_cast<Func *>(a) == that->m_func;
-            break;
-        }
+        else if (which == Call)
+            that->callWith(receiver, a, YxTraits::MakeIntegerSequence<int, int(sizeof...(Args))>());
+        else if constexpr (FunctionPointer<Func>::IsPointerToMemberFunction)
+            *ret = *reinterpret_cast<Func *>(a) == that->m_func;
     }
     Func m_func;
 };
@@ -181,7 +164,11 @@ public:
     const YxList<YxObject *> &children() const noexcept;
     // The first child (recursively, breadth-first) of type T with that name
     // (any name when empty).
-    template <typename T> T findChild(const YxString &name = YxString()) const;
+    template <typename T> T findChild(const YxString &name = YxString()) const
+    {
+        using Obj = YxTraits::RemoveCvT<YxTraits::RemovePointerT<T>>;
+        return static_cast<T>(findChildImpl(Obj::staticMetaObject, name));
+    }
 
     bool inherits(const char *className) const;
 
@@ -214,24 +201,26 @@ public:
 
     // ---- connections ----
     template <typename Func1, typename Func2>
-    static YxMetaObject::Connection
-    connect(const typename YxPrivate::FunctionPointer<Func1>::Object *sender, Func1 signal,
-            const typename YxPrivate::FunctionPointer<Func2>::Object *receiver, Func2 slot,
-            Yx::ConnectionType type = Yx::AutoConnection);
-
-    template <typename Func1, typename Functor,
-              typename = YxTraits::EnableIfT<!YxPrivate::FunctionPointer<Functor>::IsPointerToMemberFunction>>
-    static YxMetaObject::Connection connect(const typename YxPrivate::FunctionPointer<Func1>::Object *sender,
-                                            Func1 signal, const YxObject *context, Functor slot,
-                                            Yx::ConnectionType type = Yx::AutoConnection);
-
-    // A functor without a context object is called directly, in the emitting thread.
-    template <typename Func1, typename Functor,
-              typename = YxTraits::EnableIfT<!YxPrivate::FunctionPointer<Functor>::IsPointerToMemberFunction>>
-    static YxMetaObject::Connection connect(const typename YxPrivate::FunctionPointer<Func1>::Object *sender,
-                                            Func1 signal, Functor slot)
+    static YxMetaObject::Connection connect(const YxPrivate::ObjectOf<Func1> *sender, Func1 signal,
+                                            const YxPrivate::ObjectOf<Func2> *receiver, Func2 slot,
+                                            Yx::ConnectionType type = Yx::AutoConnection)
     {
-        return connect(sender, signal, sender, YxTraits::move(slot), Yx::DirectConnection);
+        using Obj = YxPrivate::ObjectOf<Func2>;
+        static_assert(YxTraits::isBaseOf<YxObject, Obj>, "the receiver must be a YxObject");
+        return connectSlot(sender, signal, receiver, slot, &Obj::staticMetaObject, type);
+    }
+    template <typename Func1, typename Functor, typename = YxPrivate::IfFunctor<Functor>>
+    static YxMetaObject::Connection connect(const YxPrivate::ObjectOf<Func1> *sender, Func1 signal,
+                                            const YxObject *context, Functor slot,
+                                            Yx::ConnectionType type = Yx::AutoConnection)
+    {
+        return connectSlot(sender, signal, context, YxTraits::move(slot), nullptr, type);
+    }
+    // A functor without a context object is called directly, in the emitting thread.
+    template <typename Func1, typename Functor, typename = YxPrivate::IfFunctor<Functor>>
+    static YxMetaObject::Connection connect(const YxPrivate::ObjectOf<Func1> *sender, Func1 signal, Functor slot)
+    {
+        return connectSlot(sender, signal, sender, YxTraits::move(slot), nullptr, Yx::DirectConnection);
     }
 
     // By signatures: "valueChanged(int)" to "setValue(int)". The method may
@@ -244,12 +233,20 @@ public:
 
     static bool disconnect(const YxMetaObject::Connection &connection);
     template <typename Func1, typename Func2>
-    static bool disconnect(const typename YxPrivate::FunctionPointer<Func1>::Object *sender, Func1 signal,
-                           const typename YxPrivate::FunctionPointer<Func2>::Object *receiver, Func2 slot);
+    static bool disconnect(const YxPrivate::ObjectOf<Func1> *sender, Func1 signal,
+                           const YxPrivate::ObjectOf<Func2> *receiver, Func2 slot)
+    {
+        return disconnectImpl(sender, reinterpret_cast<void **>(&signal), &YxPrivate::ObjectOf<Func1>::staticMetaObject,
+                              receiver, reinterpret_cast<void **>(&slot));
+    }
     // Every connection of that signal (to receiver, when given).
     template <typename Func1>
-    static bool disconnect(const typename YxPrivate::FunctionPointer<Func1>::Object *sender, Func1 signal,
-                           const YxObject *receiver = nullptr);
+    static bool disconnect(const YxPrivate::ObjectOf<Func1> *sender, Func1 signal,
+                           const YxObject *receiver = nullptr)
+    {
+        return disconnectImpl(sender, reinterpret_cast<void **>(&signal),
+                              &YxPrivate::ObjectOf<Func1>::staticMetaObject, receiver, nullptr);
+    }
     // Null signal, receiver or method mean "any".
     static bool disconnect(const YxObject *sender, const char *signal, const YxObject *receiver,
                            const char *method);
@@ -272,7 +269,27 @@ private:
     friend class YxMetaObject;
     friend class YxMetaMethod;
 
-    // slot and receiverMetaObject are given for member-function slots.
+    // receiverMetaObject is given for a member-function slot, and slot is
+    // read only then.
+    template <typename Func1, typename Slot>
+    static YxMetaObject::Connection connectSlot(const YxPrivate::ObjectOf<Func1> *sender, Func1 signal,
+                                                const YxObject *receiver, Slot slot,
+                                                const YxMetaObject *receiverMetaObject, Yx::ConnectionType type)
+    {
+        using Sig = YxPrivate::FunctionPointer<Func1>;
+        using Args = YxPrivate::Prefix<Slot, YxPrivate::TypeList<>, typename Sig::Arguments>;
+        constexpr int n = YxPrivate::FunctionPointer<Slot>::ArgumentCount;
+        static_assert(YxTraits::isBaseOf<YxObject, typename Sig::Object>, "the sender must be a YxObject");
+        static_assert(n <= Sig::ArgumentCount, "the slot requires more arguments than the signal provides");
+        static_assert(Args::ok || n > Sig::ArgumentCount, "the slot cannot be called with the signal's arguments");
+        if constexpr (Args::ok)
+            return connectImpl(sender, reinterpret_cast<void **>(&signal), &Sig::Object::staticMetaObject, receiver,
+                               reinterpret_cast<void **>(&slot), receiverMetaObject,
+                               new YxPrivate::YxCallableSlotObject<Slot, typename Args::type>(YxTraits::move(slot)),
+                               type);
+        else
+            return {};
+    }
     static YxMetaObject::Connection connectImpl(const YxObject *sender, void **signal,
                                                 const YxMetaObject *senderMetaObject, const YxObject *receiver,
                                                 void **slot, const YxMetaObject *receiverMetaObject,
@@ -285,89 +302,16 @@ private:
     YxObjectData *d_ptr;
 };
 
-template <typename Func1, typename Func2>
-inline YxMetaObject::Connection
-YxObject::connect(const typename YxPrivate::FunctionPointer<Func1>::Object *sender, Func1 signal,
-                  const typename YxPrivate::FunctionPointer<Func2>::Object *receiver, Func2 slot,
-                  Yx::ConnectionType type)
-{
-    using Sig = YxPrivate::FunctionPointer<Func1>;
-    using Slot = YxPrivate::FunctionPointer<Func2>;
-    static_assert(Sig::IsPointerToMemberFunction, "the signal must be a member function");
-    static_assert(YxTraits::isBaseOf<YxObject, typename Sig::Object>, "the sender must be a YxObject");
-    static_assert(YxTraits::isBaseOf<YxObject, typename Slot::Object>, "the receiver must be a YxObject");
-    static_assert(Slot::ArgumentCount <= Sig::ArgumentCount,
-                  "the slot requires more arguments than the signal provides");
-    static_assert(YxPrivate::InvocablePrefix<Func2, typename Sig::Arguments,
-                                             YxTraits::MakeIntegerSequence<int, Slot::ArgumentCount>,
-                                             typename Slot::Object *>::value,
-                  "the signal and slot arguments are not compatible");
-    auto *slotObject =
-        new YxPrivate::YxCallableSlotObject<Func2, typename Sig::Arguments, Slot::ArgumentCount>(slot);
-    return connectImpl(sender, reinterpret_cast<void **>(&signal), &Sig::Object::staticMetaObject, receiver,
-                       reinterpret_cast<void **>(&slot), &Slot::Object::staticMetaObject, slotObject, type);
-}
-
-template <typename Func1, typename Functor, typename>
-inline YxMetaObject::Connection
-YxObject::connect(const typename YxPrivate::FunctionPointer<Func1>::Object *sender, Func1 signal,
-                  const YxObject *context, Functor slot, Yx::ConnectionType type)
-{
-    using Sig = YxPrivate::FunctionPointer<Func1>;
-    static_assert(Sig::IsPointerToMemberFunction, "the signal must be a member function");
-    static_assert(YxTraits::isBaseOf<YxObject, typename Sig::Object>, "the sender must be a YxObject");
-    constexpr int n =
-        YxPrivate::CallableArgumentCount<Functor, typename Sig::Arguments, Sig::ArgumentCount, void>::value;
-    static_assert(n >= 0, "the functor cannot be called with the signal's arguments");
-    auto *slotObject = new YxPrivate::YxCallableSlotObject<Functor, typename Sig::Arguments, (n < 0 ? 0 : n)>(
-        YxTraits::move(slot));
-    return connectImpl(sender, reinterpret_cast<void **>(&signal), &Sig::Object::staticMetaObject, context,
-                       nullptr, nullptr, slotObject, type);
-}
-
-template <typename Func1, typename Func2>
-inline bool YxObject::disconnect(const typename YxPrivate::FunctionPointer<Func1>::Object *sender, Func1 signal,
-                                 const typename YxPrivate::FunctionPointer<Func2>::Object *receiver, Func2 slot)
-{
-    using Sig = YxPrivate::FunctionPointer<Func1>;
-    static_assert(YxPrivate::FunctionPointer<Func2>::IsPointerToMemberFunction,
-                  "disconnect a functor through its YxMetaObject::Connection");
-    return disconnectImpl(sender, reinterpret_cast<void **>(&signal), &Sig::Object::staticMetaObject, receiver,
-                          reinterpret_cast<void **>(&slot));
-}
-
-template <typename Func1>
-inline bool YxObject::disconnect(const typename YxPrivate::FunctionPointer<Func1>::Object *sender, Func1 signal,
-                                 const YxObject *receiver)
-{
-    using Sig = YxPrivate::FunctionPointer<Func1>;
-    return disconnectImpl(sender, reinterpret_cast<void **>(&signal), &Sig::Object::staticMetaObject, receiver,
-                          nullptr);
-}
-
 // obj as a T when its class is T or derives from T (both reflected), else null.
-template <typename T>
-inline T yxobject_cast(YxObject *object)
+template <typename T> inline T yxobject_cast(YxObject *object)
 {
     using Obj = YxTraits::RemoveCvT<YxTraits::RemovePointerT<T>>;
-    if (object && object->metaObject()->inherits(&Obj::staticMetaObject))
-        return static_cast<T>(object);
-    return nullptr;
+    return object && object->metaObject()->inherits(&Obj::staticMetaObject) ? static_cast<T>(object) : nullptr;
 }
-template <typename T>
-inline T yxobject_cast(const YxObject *object)
+template <typename T> inline T yxobject_cast(const YxObject *object)
 {
     using Obj = YxTraits::RemoveCvT<YxTraits::RemovePointerT<T>>;
-    if (object && object->metaObject()->inherits(&Obj::staticMetaObject))
-        return static_cast<T>(object);
-    return nullptr;
-}
-
-template <typename T>
-inline T YxObject::findChild(const YxString &name) const
-{
-    using Obj = YxTraits::RemoveCvT<YxTraits::RemovePointerT<T>>;
-    return static_cast<T>(findChildImpl(Obj::staticMetaObject, name));
+    return object && object->metaObject()->inherits(&Obj::staticMetaObject) ? static_cast<T>(object) : nullptr;
 }
 
 #endif // YXOBJECT_H

@@ -1,17 +1,35 @@
-// Tests of the global helpers: bounded formatting, string helpers and the
-// environment functions.
+// Tests of the global helpers: bounded formatting, string helpers, the
+// environment functions and the type traits.
 #include <yxtest.h>
 
 #include <yxbytearray.h>
 #include <yxglobal.h>
 #include <yxobject.h>
+#include <yxtypetraits.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
+
+// The traits written on compiler built-ins agree with their standard namesakes.
+template <typename... Ts> constexpr bool traitsAgree()
+{
+    return ((YxTraits::isIntegral<Ts> == std::is_integral_v<Ts>
+             && YxTraits::isFloatingPoint<Ts> == std::is_floating_point_v<Ts>
+             && YxTraits::isArithmetic<Ts> == std::is_arithmetic_v<Ts> && YxTraits::isPointer<Ts> == std::is_pointer_v<Ts>
+             && YxTraits::isFunction<Ts> == std::is_function_v<Ts>
+             && YxTraits::isSame<YxTraits::DecayT<Ts>, std::decay_t<Ts>>)
+            && ...);
+}
+static_assert(traitsAgree<bool, const char, signed char, volatile unsigned char, wchar_t, char16_t, char32_t, short,
+                          const unsigned short, int, unsigned int, long, unsigned long, const volatile long long,
+                          unsigned long long, float, const double, long double, int *, const int *, int *const,
+                          int *volatile, int *const volatile, int &, int[3], void (*)(), void(), decltype(nullptr),
+                          YxObject, Yx::ConnectionType, void>());
 
 class tst_YxGlobal : public YxObject
 {

@@ -213,8 +213,21 @@ void TestYxObject::directConnectionsInOrder()
     YXCOMPARE(int(r1.value), 7);
     YXCOMPARE(r2.real, 7.0);
     YXCOMPARE(s.receivers("fired(int)"), 6);
+    // A functor takes as many of the signal's arguments as it can.
+    YxString textOnly;
+    YxObject::connect(&s, &Sender::texted, [&](const YxString &t) { textOnly = t; });
+    struct Overloaded
+    {
+        int *count;
+        void operator()(const YxString &) const { *count = -1; }
+        void operator()(const YxString &, int n) const { *count = n; }
+    };
+    int count = 0;
+    YxObject::connect(&s, &Sender::texted, Overloaded{&count});
     s.texted(YxString("hello"), 2);
     YXCOMPARE(r1.text, YxString("hello"));
+    YXCOMPARE(textOnly, YxString("hello"));
+    YXCOMPARE(count, 2);
 
     // A unique connection is made once.
     YXVERIFY(!YxObject::connect(&s, &Sender::fired, &r1, &Receiver::onInt,

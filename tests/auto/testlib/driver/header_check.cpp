@@ -35,4 +35,14 @@ enum class Level { Low, High };
     delete[] YxTest::toPrettyUnicode(text);
 }
 
+// Every form of connection instantiates with the one include.
+[[maybe_unused]] void connectionsCompile(YxObject *o)
+{
+    YxObject::connect(o, &YxObject::destroyed, o, &YxObject::deleteLater, Yx::QueuedConnection);
+    YxObject::connect(o, &YxObject::objectNameChanged, o, [](const YxString &) {});
+    YxObject::connect(o, &YxObject::destroyed, [] {});
+    YxObject::disconnect(o, &YxObject::destroyed, o, &YxObject::deleteLater);
+    YxObject::disconnect(o, &YxObject::destroyed);
+}
+
 } // namespace
