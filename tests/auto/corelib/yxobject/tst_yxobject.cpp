@@ -16,6 +16,7 @@
 #include <yxvariant.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ struct Unregistered
 {
     int v = 0;
 };
+
+static int rememberedValue = 0;
+static void rememberValue(int v)
+{
+    rememberedValue = v;
+}
 
 class Sender : public YxObject
 {
@@ -83,6 +90,7 @@ public YX_SLOTS:
     void onNone() { note("onNone"); }
     void onText(const YxString &t) { text = t; note("onText"); }
     void onCustom(Unregistered u) { customValue = u.v; }
+    void noteConst(int v) const { log->push_back("const:" + std::to_string(v)); }
     int triple(int v) { return 3 * v; }
 };
 
@@ -228,6 +236,22 @@ void TestYxObject::directConnectionsInOrder()
     YXCOMPARE(r1.text, YxString("hello"));
     YXCOMPARE(textOnly, YxString("hello"));
     YXCOMPARE(count, 2);
+
+    // A const member function, a function pointer and a move-only functor are slots too.
+    Sender other;
+    std::vector<std::string> more;
+    r2.log = &more;
+    YxObject::connect(&other, &Sender::fired, &r2, &Receiver::noteConst);
+    YxObject::connect(&other, &Sender::fired, &rememberValue);
+    YxObject::connect(&other, &Sender::fired, [sum = std::make_unique<int>(0), &more](int v) mutable {
+        *sum += v;
+        more.push_back("sum:" + std::to_string(*sum));
+    });
+    other.fire(4);
+    other.fire(5);
+    const std::vector<std::string> expectedMore = {"const:4", "sum:4", "const:5", "sum:9"};
+    YXVERIFY(more == expectedMore);
+    YXCOMPARE(rememberedValue, 5);
 
     // A unique connection is made once.
     YXVERIFY(!YxObject::connect(&s, &Sender::fired, &r1, &Receiver::onInt,
