@@ -44,9 +44,6 @@ using namespace YxTraits;
 
 using Ostream = std::basic_ostream<char, std::char_traits<char>>;
 
-template <typename T> struct RemoveExtent { using Type = T; };
-template <typename T> struct RemoveExtent<T[]> { using Type = T; };
-template <typename T, size_t N> struct RemoveExtent<T[N]> { using Type = T; };
 // Pointers to types only declared (opaque handles) are printable too.
 template <typename T, typename = void> inline constexpr bool isComplete = false;
 template <typename T> inline constexpr bool isComplete<T, decltype(void(sizeof(T)))> = true;
@@ -185,7 +182,7 @@ inline char *toString(const T &value)
     } else if constexpr (isFloatingPoint<T>) {
         return toString(static_cast<double>(value));
     } else if constexpr (isArray<T>) {
-        if constexpr (isSame<RemoveCvT<typename RemoveExtent<T>::Type>, char>)
+        if constexpr (isCString<T>)
             return toString(static_cast<const char *>(value));
         else
             return toString(static_cast<const volatile void *>(value));
