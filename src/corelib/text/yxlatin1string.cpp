@@ -6,7 +6,7 @@
 #include <cstring>
 
 YxLatin1String::YxLatin1String(const YxByteArray &bytes) noexcept
-    : m_data(bytes.isNull() ? nullptr : bytes.constData()), m_size(bytes.size())
+    : TextView(bytes.isNull() ? nullptr : bytes.constData(), bytes.size())
 {
 }
 

@@ -10,34 +10,25 @@
 class YxString;
 class YxByteArray;
 
-class YX_CORE_EXPORT YxLatin1String
+namespace YxPrivate {
+// What the borrowed texts YxLatin1String and YxStringView (View) share: a
+// pointer to Char units, a length, and slices that are views of the same kind.
+template <typename Char, typename View>
+class YX_CORE_EXPORT TextView
 {
 public:
-    constexpr YxLatin1String() noexcept : m_data(nullptr), m_size(0) {}
-    constexpr explicit YxLatin1String(const char *s) noexcept : m_data(s), m_size(s ? length(s) : 0) {}
-    constexpr YxLatin1String(const char *s, yxsizetype size) noexcept
-        : m_data(s), m_size(size < 0 ? (s ? length(s) : 0) : size)
-    {
-    }
-    constexpr YxLatin1String(const char *first, const char *last) noexcept
-        : m_data(first), m_size(last - first)
-    {
-    }
-    explicit YxLatin1String(const YxByteArray &bytes) noexcept;
-
-    constexpr const char *latin1() const noexcept { return m_data; }
-    constexpr const char *data() const noexcept { return m_data; }
     constexpr yxsizetype size() const noexcept { return m_size; }
     constexpr yxsizetype length() const noexcept { return m_size; }
     constexpr bool isNull() const noexcept { return m_data == nullptr; }
     constexpr bool isEmpty() const noexcept { return m_size == 0; }
     constexpr YxChar at(yxsizetype i) const { return YxChar(m_data[i]); }
     constexpr YxChar operator[](yxsizetype i) const { return at(i); }
-    constexpr const char *begin() const noexcept { return m_data; }
-    constexpr const char *end() const noexcept { return m_data + m_size; }
+    constexpr YxChar front() const { return at(0); }
+    constexpr YxChar back() const { return at(m_size - 1); }
 
-    // Clamped like YxString's.
-    constexpr YxLatin1String mid(yxsizetype pos, yxsizetype n = -1) const noexcept
+    // Clamped, never asserted; a negative position counts as 0 without
+    // shortening the slice.
+    constexpr View mid(yxsizetype pos, yxsizetype n = -1) const noexcept
     {
         if (pos < 0)
             pos = 0;
@@ -45,13 +36,45 @@ public:
             pos = m_size;
         if (n < 0 || n > m_size - pos)
             n = m_size - pos;
-        return YxLatin1String(m_data + pos, n);
+        return View(m_data + pos, n);
     }
-    constexpr YxLatin1String left(yxsizetype n) const noexcept { return mid(0, n < 0 ? 0 : n); }
-    constexpr YxLatin1String right(yxsizetype n) const noexcept
+    constexpr View left(yxsizetype n) const noexcept { return mid(0, n < 0 ? 0 : n); }
+    constexpr View right(yxsizetype n) const noexcept { return mid(n < m_size ? m_size - (n < 0 ? 0 : n) : 0); }
+    constexpr View chopped(yxsizetype n) const noexcept { return left(m_size - n); }
+    constexpr View first(yxsizetype n) const noexcept { return left(n); }
+    constexpr View last(yxsizetype n) const noexcept { return right(n); }
+    constexpr View sliced(yxsizetype pos, yxsizetype n = -1) const noexcept { return mid(pos, n); }
+
+protected:
+    constexpr TextView(const Char *data, yxsizetype size) noexcept : m_data(data), m_size(size) {}
+    // Of a NUL-terminated text; 0 for a null pointer.
+    static constexpr yxsizetype length(const Char *s) noexcept
     {
-        return n >= m_size ? *this : mid(m_size - (n < 0 ? 0 : n));
+        yxsizetype n = 0;
+        while (s && s[n])
+            ++n;
+        return n;
     }
+
+    const Char *m_data;
+    yxsizetype m_size;
+};
+} // namespace YxPrivate
+
+class YX_CORE_EXPORT YxLatin1String : public YxPrivate::TextView<char, YxLatin1String>
+{
+public:
+    constexpr YxLatin1String() noexcept : TextView(nullptr, 0) {}
+    constexpr explicit YxLatin1String(const char *s) noexcept : TextView(s, length(s)) {}
+    // size -1: s is NUL-terminated.
+    constexpr YxLatin1String(const char *s, yxsizetype size) noexcept : TextView(s, size < 0 ? length(s) : size) {}
+    constexpr YxLatin1String(const char *first, const char *last) noexcept : TextView(first, last - first) {}
+    explicit YxLatin1String(const YxByteArray &bytes) noexcept;
+
+    constexpr const char *latin1() const noexcept { return m_data; }
+    constexpr const char *data() const noexcept { return m_data; }
+    constexpr const char *begin() const noexcept { return m_data; }
+    constexpr const char *end() const noexcept { return m_data + m_size; }
 
     // The text as a new YxString (decoded as Latin-1).
     YxString toString() const;
@@ -66,30 +89,17 @@ public:
     friend bool operator!=(YxLatin1String a, YxLatin1String b) noexcept { return !(a == b); }
 
 private:
-    static constexpr yxsizetype length(const char *s) noexcept
-    {
-        yxsizetype n = 0;
-        while (s[n])
-            ++n;
-        return n;
-    }
     static bool equalBytes(const char *a, const char *b, yxsizetype n) noexcept;
-
-    const char *m_data;
-    yxsizetype m_size;
 };
 
 // The operations of YxString with a YxLatin1String, here rather than in
 // yxstring.h, so that a file using neither does not read this class.
 #include "yxstring.h"
 
-inline bool YxString::contains(YxLatin1String str, Yx::CaseSensitivity cs) const { return indexOf(str, 0, cs) >= 0; }
-inline YxString &YxString::operator+=(YxLatin1String str) { return append(str); }
 YX_CORE_FUNCTION_EXPORT bool operator==(const YxString &a, YxLatin1String b) noexcept;
 inline bool operator==(YxLatin1String a, const YxString &b) noexcept { return b == a; }
 inline bool operator!=(const YxString &a, YxLatin1String b) noexcept { return !(a == b); }
 inline bool operator!=(YxLatin1String a, const YxString &b) noexcept { return !(b == a); }
-inline YxString operator+(YxString a, YxLatin1String b) { return static_cast<YxString &&>(a.append(b)); }
 inline YxString operator+(YxLatin1String a, const YxString &b) { return YxString(b).prepend(a); }
 
 #endif // YXLATIN1STRING_H

@@ -121,12 +121,6 @@ YxString &YxString::operator=(YxChar ch)
     return *this;
 }
 
-YxString &YxString::operator=(YxLatin1String latin1)
-{
-    YxString s(latin1);
-    swap(s);
-    return *this;
-}
 
 YxString &YxString::operator=(const char *utf8)
 {
@@ -420,7 +414,6 @@ YxString &YxString::append(YxStringView str)
         return *this;
     return replace(size(), 0, str.data(), str.size());
 }
-YxString &YxString::append(YxLatin1String str) { return append(YxString(str)); }
 YxString &YxString::append(const char *utf8) { return append(YxString(utf8)); }
 YxString &YxString::append(const YxByteArray &utf8) { return append(fromUtf8(utf8)); }
 
@@ -433,7 +426,8 @@ YxString &YxString::prepend(const YxString &str)
     return insert(0, str);
 }
 YxString &YxString::prepend(YxStringView str) { return insert(0, str); }
-YxString &YxString::prepend(YxLatin1String str) { return insert(0, str); }
+YxString &YxString::prepend(YxLatin1String str) { return insert(0, YxString(str)); }
+YxString &YxString::operator+=(YxStringView str) { return append(str); }
 YxString &YxString::prepend(const char *utf8) { return insert(0, utf8); }
 YxString &YxString::prepend(const YxByteArray &utf8) { return insert(0, fromUtf8(utf8)); }
 
@@ -457,7 +451,6 @@ YxString &YxString::insert(yxsizetype pos, YxStringView str)
 {
     return str.isNull() ? *this : insert(pos, str.data(), str.size());
 }
-YxString &YxString::insert(yxsizetype pos, YxLatin1String str) { return insert(pos, YxString(str)); }
 YxString &YxString::insert(yxsizetype pos, const char *utf8) { return insert(pos, YxString(utf8)); }
 
 YxString &YxString::remove(yxsizetype pos, yxsizetype len)
@@ -475,11 +468,6 @@ YxString &YxString::remove(YxChar ch, Yx::CaseSensitivity cs)
 YxString &YxString::remove(const YxString &str, Yx::CaseSensitivity cs)
 {
     return replace(str, YxString(), cs);
-}
-
-YxString &YxString::remove(YxLatin1String str, Yx::CaseSensitivity cs)
-{
-    return replace(YxString(str), YxString(), cs);
 }
 
 YxString &YxString::remove(const YxRegularExpression &re)
@@ -537,11 +525,6 @@ YxString &YxString::replace(const YxString &before, const YxString &after, Yx::C
     }
     out.append(constData() + last, size() - last);
     return *this = out;
-}
-
-YxString &YxString::replace(YxLatin1String before, YxLatin1String after, Yx::CaseSensitivity cs)
-{
-    return replace(YxString(before), YxString(after), cs);
 }
 
 YxString &YxString::replace(const YxRegularExpression &re, const YxString &after)
@@ -668,10 +651,6 @@ yxsizetype YxString::lastIndexOf(YxStringView str, yxsizetype from, Yx::CaseSens
     return findStringBackwards(utf16(), size(), str.isNull() ? emptyText : str.utf16(), str.size(),
                                from, cs);
 }
-yxsizetype YxString::lastIndexOf(YxLatin1String str, yxsizetype from, Yx::CaseSensitivity cs) const
-{
-    return lastIndexOf(YxString(str), from, cs);
-}
 
 yxsizetype YxString::count(YxChar ch, Yx::CaseSensitivity cs) const
 {
@@ -693,10 +672,9 @@ yxsizetype YxString::count(YxStringView str, Yx::CaseSensitivity cs) const
         ++n;
     return n;
 }
-yxsizetype YxString::count(YxLatin1String str, Yx::CaseSensitivity cs) const
-{
-    return count(YxString(str), cs);
-}
+
+bool YxString::contains(YxStringView str, Yx::CaseSensitivity cs) const { return indexOf(str, 0, cs) >= 0; }
+bool YxString::contains(YxLatin1String str, Yx::CaseSensitivity cs) const { return indexOf(str, 0, cs) >= 0; }
 
 bool YxString::startsWith(YxChar ch, Yx::CaseSensitivity cs) const { return YxStringView(*this).startsWith(ch, cs); }
 bool YxString::startsWith(const YxString &str, Yx::CaseSensitivity cs) const { return YxStringView(*this).startsWith(YxStringView(str), cs); }
@@ -1055,10 +1033,6 @@ YxString YxString::arg(const YxString &a, int fieldWidth, YxChar fill) const
 YxString YxString::arg(YxStringView a, int fieldWidth, YxChar fill) const
 {
     return argText(a.toString(), fieldWidth, fill, false);
-}
-YxString YxString::arg(YxLatin1String a, int fieldWidth, YxChar fill) const
-{
-    return argText(YxString(a), fieldWidth, fill, false);
 }
 YxString YxString::arg(const char *utf8, int fieldWidth, YxChar fill) const
 {

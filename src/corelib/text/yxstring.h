@@ -82,7 +82,6 @@ public:
         return *this;
     }
     YxString &operator=(YxChar ch);
-    YxString &operator=(YxLatin1String latin1);
     YxString &operator=(const char *utf8);
     void swap(YxString &other) noexcept
     {
@@ -161,7 +160,6 @@ public:
     YxString &append(const YxChar *str, yxsizetype len);
     YxString &append(const YxString &str);
     YxString &append(YxStringView str);
-    YxString &append(YxLatin1String str);
     YxString &append(const char *utf8);
     YxString &append(const YxByteArray &utf8);
     YxString &prepend(YxChar ch);
@@ -176,12 +174,10 @@ public:
     YxString &insert(yxsizetype pos, const YxChar *str, yxsizetype len);
     YxString &insert(yxsizetype pos, const YxString &str);
     YxString &insert(yxsizetype pos, YxStringView str);
-    YxString &insert(yxsizetype pos, YxLatin1String str);
     YxString &insert(yxsizetype pos, const char *utf8);
     YxString &remove(yxsizetype pos, yxsizetype len);
     YxString &remove(YxChar ch, Yx::CaseSensitivity cs = Yx::CaseSensitive);
     YxString &remove(const YxString &str, Yx::CaseSensitivity cs = Yx::CaseSensitive);
-    YxString &remove(YxLatin1String str, Yx::CaseSensitivity cs = Yx::CaseSensitive);
     YxString &remove(const YxRegularExpression &re);
     YxString &removeAt(yxsizetype pos) { return remove(pos, 1); }
     YxString &replace(yxsizetype pos, yxsizetype len, const YxString &after);
@@ -190,8 +186,6 @@ public:
     YxString &replace(YxChar before, YxChar after, Yx::CaseSensitivity cs = Yx::CaseSensitive);
     YxString &replace(YxChar before, const YxString &after, Yx::CaseSensitivity cs = Yx::CaseSensitive);
     YxString &replace(const YxString &before, const YxString &after,
-                      Yx::CaseSensitivity cs = Yx::CaseSensitive);
-    YxString &replace(YxLatin1String before, YxLatin1String after,
                       Yx::CaseSensitivity cs = Yx::CaseSensitive);
     // In after, \1 .. \99 stand for the captured groups of each match.
     YxString &replace(const YxRegularExpression &re, const YxString &after);
@@ -217,12 +211,10 @@ public:
                            Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
     yxsizetype lastIndexOf(YxStringView str, yxsizetype from = -1,
                            Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
-    yxsizetype lastIndexOf(YxLatin1String str, yxsizetype from = -1,
-                           Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
     bool contains(YxChar ch, Yx::CaseSensitivity cs = Yx::CaseSensitive) const { return indexOf(ch, 0, cs) >= 0; }
     bool contains(const YxString &str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const { return indexOf(str, 0, cs) >= 0; }
-    bool contains(YxStringView str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const; // inline in yxstringview.h
-    bool contains(YxLatin1String str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const; // in yxlatin1string.h
+    bool contains(YxStringView str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
+    bool contains(YxLatin1String str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
     bool contains(const YxRegularExpression &re, YxRegularExpressionMatch *match = nullptr) const
     {
         return indexOf(re, 0, match) >= 0;
@@ -231,7 +223,6 @@ public:
     yxsizetype count(YxChar ch, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
     yxsizetype count(const YxString &str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
     yxsizetype count(YxStringView str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
-    yxsizetype count(YxLatin1String str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
     bool startsWith(YxChar ch, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
     bool startsWith(const YxString &str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
     bool startsWith(YxStringView str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
@@ -276,7 +267,6 @@ public:
     // fieldWidth > 0 pads on the left (right-aligns), < 0 on the right.
     YxString arg(const YxString &a, int fieldWidth = 0, YxChar fill = YxChar::Space) const;
     YxString arg(YxStringView a, int fieldWidth = 0, YxChar fill = YxChar::Space) const;
-    YxString arg(YxLatin1String a, int fieldWidth = 0, YxChar fill = YxChar::Space) const;
     YxString arg(const char *utf8, int fieldWidth = 0, YxChar fill = YxChar::Space) const;
     YxString arg(YxChar a, int fieldWidth = 0, YxChar fill = YxChar::Space) const;
     YxString arg(char a, int fieldWidth = 0, YxChar fill = YxChar::Space) const;
@@ -348,8 +338,7 @@ public:
 
     YxString &operator+=(YxChar ch) { return append(ch); }
     YxString &operator+=(const YxString &str) { return append(str); }
-    YxString &operator+=(YxStringView str);   // inline in yxstringview.h
-    YxString &operator+=(YxLatin1String str); // inline in yxlatin1string.h
+    YxString &operator+=(YxStringView str);
     YxString &operator+=(const char *utf8) { return append(utf8); }
     YxString &operator+=(const YxByteArray &utf8) { return append(utf8); }
 

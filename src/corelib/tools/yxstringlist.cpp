@@ -24,11 +24,6 @@ YxString YxStringList::join(const YxString &separator) const
     return out;
 }
 
-YxString YxStringList::join(YxLatin1String separator) const
-{
-    return join(YxString(separator));
-}
-
 YxString YxStringList::join(YxChar separator) const
 {
     return join(YxString(separator));
@@ -37,11 +32,6 @@ YxString YxStringList::join(YxChar separator) const
 bool YxStringList::contains(const YxString &str, Yx::CaseSensitivity cs) const
 {
     return indexOf(str, 0, cs) >= 0;
-}
-
-bool YxStringList::contains(YxLatin1String str, Yx::CaseSensitivity cs) const
-{
-    return indexOf(YxString(str), 0, cs) >= 0;
 }
 
 YxStringList YxStringList::filter(const YxString &str, Yx::CaseSensitivity cs) const

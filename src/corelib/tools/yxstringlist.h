@@ -18,11 +18,9 @@ public:
     explicit YxStringList(const YxString &single) { append(single); }
 
     YxString join(const YxString &separator) const;
-    YxString join(YxLatin1String separator) const;
     YxString join(YxChar separator) const;
 
     bool contains(const YxString &str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
-    bool contains(YxLatin1String str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
     // The entries that contain str, or that the expression matches.
     YxStringList filter(const YxString &str, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;
     YxStringList filter(const YxRegularExpression &re) const;

@@ -501,8 +501,42 @@ void tst_YxString::slicingClamps()
     YXCOMPARE(t, YxString("abcd"));
     t.chop(10);
     YXVERIFY(t.isEmpty());
-    YXCOMPARE(YxStringView(s).mid(1, 2), YxLatin1String("bc"));
-    YXCOMPARE(YxStringView(s).right(10).size(), yxsizetype(6));
+
+    // The borrowed texts clamp alike, on terms of their own: a negative
+    // position counts as 0 without shortening the slice.
+    const YxStringView view(u"abcdef");
+    const YxLatin1String latin1("abcdef");
+    struct Slice
+    {
+        yxsizetype pos;
+        yxsizetype n;
+        const char *expected;
+    };
+    const Slice slices[] = {{2, -1, "cdef"}, {2, 2, "cd"},       {4, 100, "ef"}, {-2, 4, "abcd"}, {6, -1, ""},
+                            {7, -1, ""},     {-1, -1, "abcdef"}, {3, -5, "def"}, {0, 0, ""}};
+    for (const Slice &c : slices) {
+        YXCOMPARE(view.mid(c.pos, c.n), YxLatin1String(c.expected));
+        YXCOMPARE(latin1.mid(c.pos, c.n), YxLatin1String(c.expected));
+    }
+    struct End
+    {
+        yxsizetype n;
+        const char *left;
+        const char *right;
+    };
+    const End ends[] = {{3, "abc", "def"}, {-1, "", ""}, {0, "", ""}, {6, "abcdef", "abcdef"}, {99, "abcdef", "abcdef"}};
+    for (const End &c : ends) {
+        YXCOMPARE(view.left(c.n), YxLatin1String(c.left));
+        YXCOMPARE(latin1.left(c.n), YxLatin1String(c.left));
+        YXCOMPARE(view.right(c.n), YxLatin1String(c.right));
+        YXCOMPARE(latin1.right(c.n), YxLatin1String(c.right));
+    }
+    YXVERIFY(view.first(2) == YxLatin1String("ab") && view.last(2) == YxLatin1String("ef"));
+    YXVERIFY(view.sliced(1, 2) == YxLatin1String("bc") && view.chopped(2) == YxLatin1String("abcd"));
+    YXVERIFY(view.chopped(99).isEmpty() && view.chopped(-1) == YxLatin1String("abcdef"));
+    YXVERIFY(YxStringView().mid(0).isNull() && YxStringView().right(2).isNull());
+    YXVERIFY(YxLatin1String().left(3).isNull() && YxLatin1String().right(1).isNull());
+    static_assert(YxStringView(u"abc").mid(1).size() == 2 && YxLatin1String("abc").right(5).size() == 3);
 }
 
 void tst_YxString::editing()
@@ -540,6 +574,28 @@ void tst_YxString::editing()
     YXCOMPARE(YxString("abcdef").rightJustified(3, '.', true), YxString("abc"));
     YXCOMPARE(YxString("ab").leftJustified(4, '-'), YxString("ab--"));
     YXCOMPARE(YxString("abcdef").leftJustified(3), YxString("abcdef"));
+
+    // A Latin-1 text works wherever a YxString argument does, as the string
+    // it converts to.
+    const YxLatin1String e("\xe9");
+    YxString l("x");
+    l.append(e).insert(0, e).prepend(e) += e;
+    YXCOMPARE(l, YxStringView(u"\u00e9\u00e9x\u00e9\u00e9").toString());
+    YXCOMPARE(l.count(e), yxsizetype(4));
+    YXCOMPARE(l.lastIndexOf(e), yxsizetype(4));
+    YXCOMPARE(l.lastIndexOf(e, 1), yxsizetype(1));
+    YXCOMPARE(l.count(e, Yx::CaseInsensitive), yxsizetype(4));
+    YXCOMPARE(YxString("[%1]").arg(e, 3, '.'), YxStringView(u"[..\u00e9]").toString());
+    YXCOMPARE(YxString(l).replace(e, YxLatin1String("E")), YxString("EExEE"));
+    YXCOMPARE(YxString(l).remove(YxLatin1String("\xc9"), Yx::CaseInsensitive), YxString("x"));
+    YXCOMPARE(YxString("y") + e, YxStringView(u"y\u00e9").toString());
+    YxString assigned;
+    assigned = e;
+    YXCOMPARE(assigned, YxString(e));
+    const YxStringList list{YxString("a"), YxString(e)};
+    YXVERIFY(list.contains(YxLatin1String("\xc9"), Yx::CaseInsensitive) && !list.contains(YxLatin1String("b")));
+    YXCOMPARE(list.join(YxLatin1String(", ")), YxStringView(u"a, \u00e9").toString());
+
     YxString r;
     r.resize(3, 'z');
     YXCOMPARE(r, YxString("zzz"));
