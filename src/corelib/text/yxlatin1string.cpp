@@ -6,7 +6,7 @@
 #include <cstring>
 
 YxLatin1String::YxLatin1String(const YxByteArray &bytes) noexcept
-    : TextView(bytes.isNull() ? nullptr : bytes.constData(), bytes.size())
+    : YxTextView(bytes.isNull() ? nullptr : bytes.constData(), bytes.size())
 {
 }
 

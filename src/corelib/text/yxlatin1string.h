@@ -10,11 +10,12 @@
 class YxString;
 class YxByteArray;
 
-namespace YxPrivate {
 // What the borrowed texts YxLatin1String and YxStringView (View) share: a
 // pointer to Char units, a length, and slices that are views of the same kind.
+// Not a type of its own (its constructor is for them alone); outside any
+// namespace, so that lookup by argument finds nothing new for the two.
 template <typename Char, typename View>
-class YX_CORE_EXPORT TextView
+class YX_CORE_EXPORT YxTextView
 {
 public:
     constexpr yxsizetype size() const noexcept { return m_size; }
@@ -46,7 +47,7 @@ public:
     constexpr View sliced(yxsizetype pos, yxsizetype n = -1) const noexcept { return mid(pos, n); }
 
 protected:
-    constexpr TextView(const Char *data, yxsizetype size) noexcept : m_data(data), m_size(size) {}
+    constexpr YxTextView(const Char *data, yxsizetype size) noexcept : m_data(data), m_size(size) {}
     // Of a NUL-terminated text; 0 for a null pointer.
     static constexpr yxsizetype length(const Char *s) noexcept
     {
@@ -59,16 +60,15 @@ protected:
     const Char *m_data;
     yxsizetype m_size;
 };
-} // namespace YxPrivate
 
-class YX_CORE_EXPORT YxLatin1String : public YxPrivate::TextView<char, YxLatin1String>
+class YX_CORE_EXPORT YxLatin1String : public YxTextView<char, YxLatin1String>
 {
 public:
-    constexpr YxLatin1String() noexcept : TextView(nullptr, 0) {}
-    constexpr explicit YxLatin1String(const char *s) noexcept : TextView(s, length(s)) {}
+    constexpr YxLatin1String() noexcept : YxTextView(nullptr, 0) {}
+    constexpr explicit YxLatin1String(const char *s) noexcept : YxTextView(s, length(s)) {}
     // size -1: s is NUL-terminated.
-    constexpr YxLatin1String(const char *s, yxsizetype size) noexcept : TextView(s, size < 0 ? length(s) : size) {}
-    constexpr YxLatin1String(const char *first, const char *last) noexcept : TextView(first, last - first) {}
+    constexpr YxLatin1String(const char *s, yxsizetype size) noexcept : YxTextView(s, size < 0 ? length(s) : size) {}
+    constexpr YxLatin1String(const char *first, const char *last) noexcept : YxTextView(first, last - first) {}
     explicit YxLatin1String(const YxByteArray &bytes) noexcept;
 
     constexpr const char *latin1() const noexcept { return m_data; }

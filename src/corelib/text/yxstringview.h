@@ -12,16 +12,16 @@
 class YxString;
 class YxByteArray;
 
-class YX_CORE_EXPORT YxStringView : public YxPrivate::TextView<char16_t, YxStringView>
+class YX_CORE_EXPORT YxStringView : public YxTextView<char16_t, YxStringView>
 {
 public:
-    constexpr YxStringView() noexcept : TextView(nullptr, 0) {}
-    constexpr YxStringView(decltype(nullptr)) noexcept : TextView(nullptr, 0) {}
+    constexpr YxStringView() noexcept : YxTextView(nullptr, 0) {}
+    constexpr YxStringView(decltype(nullptr)) noexcept : YxTextView(nullptr, 0) {}
     // A NUL-terminated UTF-16 text, such as a u"" literal.
-    constexpr YxStringView(const char16_t *str) noexcept : TextView(str, length(str)) {}
-    constexpr YxStringView(const char16_t *str, yxsizetype size) noexcept : TextView(str, size) {}
+    constexpr YxStringView(const char16_t *str) noexcept : YxTextView(str, length(str)) {}
+    constexpr YxStringView(const char16_t *str, yxsizetype size) noexcept : YxTextView(str, size) {}
     YxStringView(const YxChar *str, yxsizetype size) noexcept
-        : TextView(reinterpret_cast<const char16_t *>(str), size)
+        : YxTextView(reinterpret_cast<const char16_t *>(str), size)
     {
     }
     // Defined in yxstring.h; a null YxString gives a null view.
@@ -83,7 +83,7 @@ YX_CORE_FUNCTION_EXPORT size_t yxHash(YxStringView key, size_t seed = 0) noexcep
 #include "yxstring.h"
 
 inline YxStringView::YxStringView(const YxString &str) noexcept
-    : TextView(str.isNull() ? nullptr : str.utf16(), str.size())
+    : YxTextView(str.isNull() ? nullptr : str.utf16(), str.size())
 {
 }
 inline YxString operator+(YxString a, YxStringView b) { return static_cast<YxString &&>(a.append(b)); }
