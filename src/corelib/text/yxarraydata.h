@@ -46,4 +46,61 @@ struct YX_CORE_EXPORT YxArrayData
     static yxsizetype grownCapacity(yxsizetype current, yxsizetype needed) noexcept;
 };
 
+// What YxString and YxByteArray (Self) share: the pointer to their block,
+// null for a null Self. Copies share the block and the last owner frees it.
+// Outside any namespace, so that lookup by argument finds nothing new for
+// the two.
+template <typename Self>
+class YX_CORE_EXPORT YxArrayHandle
+{
+public:
+    yxsizetype size() const noexcept { return d ? d->size : 0; }
+    yxsizetype length() const noexcept { return size(); }
+    bool isEmpty() const noexcept { return size() == 0; }
+    bool isNull() const noexcept { return d == nullptr; }
+    yxsizetype capacity() const noexcept { return d ? d->capacity : 0; }
+    bool isDetached() const noexcept { return d && !d->needsDetach(); }
+    bool isSharedWith(const Self &other) const noexcept { return d == other.d; }
+    void swap(Self &other) noexcept
+    {
+        YxArrayData *t = d;
+        d = other.d;
+        other.d = t;
+    }
+
+protected:
+    YxArrayHandle() noexcept : d(nullptr) {}
+    YxArrayHandle(const YxArrayHandle &other) noexcept : d(other.d)
+    {
+        if (d)
+            d->addRef();
+    }
+    // Moving leaves the source null; move-assigning hands it the old block,
+    // which it frees in its own time.
+    YxArrayHandle(YxArrayHandle &&other) noexcept : d(other.d) { other.d = nullptr; }
+    ~YxArrayHandle() { releaseData(); }
+    YxArrayHandle &operator=(const YxArrayHandle &other) noexcept
+    {
+        if (other.d)
+            other.d->addRef();
+        releaseData();
+        d = other.d;
+        return *this;
+    }
+    YxArrayHandle &operator=(YxArrayHandle &&other) noexcept
+    {
+        YxArrayData *old = d;
+        d = other.d;
+        other.d = old;
+        return *this;
+    }
+    void releaseData() noexcept
+    {
+        if (d && d->release())
+            YxArrayData::free(d);
+    }
+
+    YxArrayData *d;
+};
+
 #endif // YXARRAYDATA_H

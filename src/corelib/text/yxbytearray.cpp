@@ -56,7 +56,7 @@ yxsizetype findBytesBackwards(const char *hay, yxsizetype n, const char *needle,
 
 } // namespace
 
-YxByteArray::YxByteArray(const char *data, yxsizetype size) : d(nullptr)
+YxByteArray::YxByteArray(const char *data, yxsizetype size)
 {
     if (!data)
         return;
@@ -68,7 +68,7 @@ YxByteArray::YxByteArray(const char *data, yxsizetype size) : d(nullptr)
     d->size = size;
 }
 
-YxByteArray::YxByteArray(yxsizetype size, char ch) : d(nullptr)
+YxByteArray::YxByteArray(yxsizetype size, char ch)
 {
     if (size < 0)
         size = 0;
@@ -76,15 +76,6 @@ YxByteArray::YxByteArray(yxsizetype size, char ch) : d(nullptr)
     std::memset(d->data(), ch, size_t(size));
     static_cast<char *>(d->data())[size] = '\0';
     d->size = size;
-}
-
-YxByteArray &YxByteArray::operator=(const YxByteArray &other) noexcept
-{
-    if (other.d)
-        other.d->addRef();
-    releaseData();
-    d = other.d;
-    return *this;
 }
 
 YxByteArray &YxByteArray::operator=(const char *str)

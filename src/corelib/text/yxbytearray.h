@@ -25,42 +25,16 @@ template <typename T>
 using IfInteger = YxTraits::EnableIfT<YxTraits::isIntegral<decltype(+YxTraits::declval<T>() + 0LL)>>;
 } // namespace YxPrivate
 
-class YX_CORE_EXPORT YxByteArray
+class YX_CORE_EXPORT YxByteArray : public YxArrayHandle<YxByteArray>
 {
 public:
-    YxByteArray() noexcept : d(nullptr) {}
+    YxByteArray() noexcept {}
     // size -1: data is NUL-terminated. A null data pointer gives a null array.
     YxByteArray(const char *data, yxsizetype size = -1);
     YxByteArray(yxsizetype size, char ch);
-    YxByteArray(const YxByteArray &other) noexcept : d(other.d)
-    {
-        if (d)
-            d->addRef();
-    }
-    YxByteArray(YxByteArray &&other) noexcept : d(other.d) { other.d = nullptr; }
-    ~YxByteArray() { releaseData(); }
-    YxByteArray &operator=(const YxByteArray &other) noexcept;
-    YxByteArray &operator=(YxByteArray &&other) noexcept
-    {
-        YxArrayData *old = d;
-        d = other.d;
-        other.d = old;
-        return *this;
-    }
     YxByteArray &operator=(const char *str);
-    void swap(YxByteArray &other) noexcept
-    {
-        YxArrayData *t = d;
-        d = other.d;
-        other.d = t;
-    }
 
-    yxsizetype size() const noexcept { return d ? d->size : 0; }
-    yxsizetype length() const noexcept { return size(); }
     yxsizetype count() const noexcept { return size(); }
-    bool isEmpty() const noexcept { return size() == 0; }
-    bool isNull() const noexcept { return d == nullptr; }
-    yxsizetype capacity() const noexcept { return d ? d->capacity : 0; }
 
     // Never null: a null array gives "".
     const char *constData() const noexcept
@@ -214,18 +188,9 @@ public:
     YxByteArray &operator+=(const char *str) { return append(str); }
     YxByteArray &operator+=(const YxByteArray &a) { return append(a); }
 
-    bool isDetached() const noexcept { return d && !d->needsDetach(); }
-    bool isSharedWith(const YxByteArray &other) const noexcept { return d == other.d; }
-
 private:
-    void releaseData() noexcept
-    {
-        if (d && d->release())
-            YxArrayData::free(d);
-    }
     void detach(yxsizetype capacity = -1);
     char *mutableData();
-    YxArrayData *d;
 };
 
 YX_CORE_FUNCTION_EXPORT bool operator==(const YxByteArray &a, const YxByteArray &b) noexcept;

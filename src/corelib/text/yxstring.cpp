@@ -57,24 +57,24 @@ const char16_t *YxString::emptyUtf16() noexcept
 
 // ---- construction and assignment -----------------------------------------
 
-YxString::YxString(const char *utf8) : d(nullptr)
+YxString::YxString(const char *utf8)
 {
     if (utf8)
         *this = fromUtf8(utf8, -1);
 }
 
-YxString::YxString(YxLatin1String latin1) : d(nullptr)
+YxString::YxString(YxLatin1String latin1)
 {
     if (!latin1.isNull())
         *this = fromLatin1(latin1.data(), latin1.size());
 }
 
-YxString::YxString(YxChar ch) : d(nullptr)
+YxString::YxString(YxChar ch)
 {
     append(ch);
 }
 
-YxString::YxString(const YxChar *unicode, yxsizetype size) : d(nullptr)
+YxString::YxString(const YxChar *unicode, yxsizetype size)
 {
     if (!unicode)
         return;
@@ -89,7 +89,7 @@ YxString::YxString(const YxChar *unicode, yxsizetype size) : d(nullptr)
     d->size = size;
 }
 
-YxString::YxString(yxsizetype size, YxChar ch) : d(nullptr)
+YxString::YxString(yxsizetype size, YxChar ch)
 {
     if (size < 0)
         size = 0;
@@ -103,15 +103,6 @@ YxString::YxString(yxsizetype size, YxChar ch) : d(nullptr)
 
 YxString::YxString(YxStringView view) : YxString(view.data(), view.isNull() ? -1 : view.size())
 {
-}
-
-YxString &YxString::operator=(const YxString &other) noexcept
-{
-    if (other.d)
-        other.d->addRef();
-    releaseData();
-    d = other.d;
-    return *this;
 }
 
 YxString &YxString::operator=(YxChar ch)

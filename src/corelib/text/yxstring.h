@@ -42,7 +42,7 @@ class YxLatin1String; // to use Latin-1 strings: #include <yxlatin1string.h>
 class YxStringView;   // to use string views: #include <yxstringview.h>
 class YxStringList;
 
-class YX_CORE_EXPORT YxString
+class YX_CORE_EXPORT YxString : public YxArrayHandle<YxString>
 {
     // Arguments the multi-argument arg() accepts: anything that converts to
     // a string, but not a number (those take the single-argument forms).
@@ -58,7 +58,7 @@ public:
     using iterator = YxChar *;
     using const_iterator = const YxChar *;
 
-    YxString() noexcept : d(nullptr) {}
+    YxString() noexcept {}
     // UTF-8 text, NUL-terminated; a null pointer gives a null string.
     YxString(const char *utf8);
     YxString(YxLatin1String latin1);
@@ -66,29 +66,8 @@ public:
     YxString(const YxChar *unicode, yxsizetype size = -1);
     YxString(yxsizetype size, YxChar ch);
     explicit YxString(YxStringView view);
-    YxString(const YxString &other) noexcept : d(other.d)
-    {
-        if (d)
-            d->addRef();
-    }
-    YxString(YxString &&other) noexcept : d(other.d) { other.d = nullptr; }
-    ~YxString() { releaseData(); }
-    YxString &operator=(const YxString &other) noexcept;
-    YxString &operator=(YxString &&other) noexcept
-    {
-        YxArrayData *old = d;
-        d = other.d;
-        other.d = old;
-        return *this;
-    }
     YxString &operator=(YxChar ch);
     YxString &operator=(const char *utf8);
-    void swap(YxString &other) noexcept
-    {
-        YxArrayData *t = d;
-        d = other.d;
-        other.d = t;
-    }
 
     static YxString fromUtf8(const char *utf8, yxsizetype size = -1);
     static YxString fromUtf8(const YxByteArray &utf8);
@@ -107,12 +86,7 @@ public:
     // True when the local 8-bit conversions are UTF-8 (see above).
     static bool localEncodingIsUtf8();
 
-    yxsizetype size() const noexcept { return d ? d->size : 0; }
-    yxsizetype length() const noexcept { return size(); }
     yxsizetype count() const noexcept { return size(); }
-    bool isEmpty() const noexcept { return size() == 0; }
-    bool isNull() const noexcept { return d == nullptr; }
-    yxsizetype capacity() const noexcept { return d ? d->capacity : 0; }
 
     // Never null; NUL-terminated.
     const char16_t *utf16() const noexcept
@@ -342,23 +316,13 @@ public:
     YxString &operator+=(const char *utf8) { return append(utf8); }
     YxString &operator+=(const YxByteArray &utf8) { return append(utf8); }
 
-    bool isDetached() const noexcept { return d && !d->needsDetach(); }
-    bool isSharedWith(const YxString &other) const noexcept { return d == other.d; }
-
 private:
     static const char16_t *emptyUtf16() noexcept;
-    void releaseData() noexcept
-    {
-        if (d && d->release())
-            YxArrayData::free(d);
-    }
     void detach(yxsizetype capacity = -1);
     char16_t *mutableUtf16();
     YxString multiArg(yxsizetype count, const YxString *args) const;
     YxString argDouble(double a, int fieldWidth, char format, int precision, YxChar fill) const;
     YxString argText(const YxString &text, int fieldWidth, YxChar fill, bool numeric) const;
-
-    YxArrayData *d;
 };
 
 YX_CORE_FUNCTION_EXPORT bool operator==(const YxString &a, const YxString &b) noexcept;

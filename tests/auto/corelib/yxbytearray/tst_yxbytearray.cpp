@@ -6,6 +6,7 @@
 #include <yxobject.h>
 
 #include <climits>
+#include <type_traits>
 
 class tst_YxByteArray : public YxObject
 {
@@ -305,6 +306,10 @@ void tst_YxByteArray::comparisons()
     YXVERIFY(yxHash(YxByteArray("k"), 1) != yxHash(YxByteArray("k"), 2));
 }
 
+static_assert(std::is_nothrow_move_constructible_v<YxByteArray> && std::is_nothrow_move_assignable_v<YxByteArray>
+              && std::is_nothrow_copy_constructible_v<YxByteArray>
+              && std::is_nothrow_copy_assignable_v<YxByteArray> && sizeof(YxByteArray) == sizeof(void *));
+
 void tst_YxByteArray::sharingAndTermination()
 {
     YxByteArray a("shared");
@@ -315,6 +320,13 @@ void tst_YxByteArray::sharingAndTermination()
     YXCOMPARE(b, YxByteArray("Shared"));
     YxByteArray c = a;
     c.data()[1] = 'H';
+    YXCOMPARE(a, YxByteArray("shared"));
+    c = a;
+    YXVERIFY(c.isSharedWith(a));
+    YxByteArray moved = static_cast<YxByteArray &&>(c);
+    YXVERIFY(moved.isSharedWith(a) && c.isNull());
+    moved = YxByteArray("new");
+    YXCOMPARE(moved, YxByteArray("new"));
     YXCOMPARE(a, YxByteArray("shared"));
 
     YXVERIFY(YxByteArray().isNull() && !YxByteArray("").isNull());

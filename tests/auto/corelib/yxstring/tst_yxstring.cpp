@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 class tst_YxString : public YxObject
@@ -679,6 +680,11 @@ void tst_YxString::mixedOrdering()
     }
 }
 
+// Containers move strings without a copy only when moving cannot throw.
+static_assert(std::is_nothrow_move_constructible_v<YxString> && std::is_nothrow_move_assignable_v<YxString>
+              && std::is_nothrow_copy_constructible_v<YxString> && std::is_nothrow_copy_assignable_v<YxString>
+              && sizeof(YxString) == sizeof(void *));
+
 void tst_YxString::implicitSharing()
 {
     YxString a("shared text");
@@ -705,6 +711,15 @@ void tst_YxString::implicitSharing()
     YXVERIFY(YxString().utf16() != nullptr && YxString().utf16()[0] == 0);
 
     YxString moved = static_cast<YxString &&>(a);
+    YXCOMPARE(moved, YxString("shared text"));
+    YxString target("old");
+    target = moved;
+    YXVERIFY(target.isSharedWith(moved));
+    const YxString &alias = target;
+    target = alias; // the block outlives its own reassignment
+    YXCOMPARE(target, YxString("shared text"));
+    target = YxString("new");
+    YXCOMPARE(target, YxString("new"));
     YXCOMPARE(moved, YxString("shared text"));
 }
 
