@@ -46,11 +46,12 @@ struct YX_CORE_EXPORT YxArrayData
     static yxsizetype grownCapacity(yxsizetype current, yxsizetype needed) noexcept;
 };
 
-// What YxString and YxByteArray (Self) share: the pointer to their block,
-// null for a null Self. Copies share the block and the last owner frees it.
-// Outside any namespace, so that lookup by argument finds nothing new for
+// What YxString and YxByteArray (Self, of Char elements) share: the pointer
+// to their block, null for a null Self, and what follows from Self's own
+// data(), at() and slices. Copies share the block and the last owner frees
+// it. Outside any namespace, so that lookup by argument finds nothing new for
 // the two.
-template <typename Self>
+template <typename Self, typename Char>
 class YX_CORE_EXPORT YxArrayHandle
 {
 public:
@@ -67,6 +68,25 @@ public:
         d = other.d;
         other.d = t;
     }
+
+    // The non-const forms detach, as Self::data() does.
+    Char *begin() { return self().data(); }
+    Char *end() { return self().data() + size(); }
+    const Char *begin() const noexcept { return self().constData(); }
+    const Char *end() const noexcept { return self().constData() + size(); }
+    const Char *cbegin() const noexcept { return begin(); }
+    const Char *cend() const noexcept { return end(); }
+    const Char *constBegin() const noexcept { return begin(); }
+    const Char *constEnd() const noexcept { return end(); }
+    Char front() const { return self().at(0); }
+    Char back() const { return self().at(size() - 1); }
+    Char &front() { return self()[0]; }
+    Char &back() { return self()[size() - 1]; }
+
+    Self first(yxsizetype n) const { return self().left(n); }
+    Self last(yxsizetype n) const { return self().right(n); }
+    Self sliced(yxsizetype pos, yxsizetype n = -1) const { return self().mid(pos, n); }
+    Self chopped(yxsizetype n) const { return self().left(size() - n); }
 
 protected:
     YxArrayHandle() noexcept : d(nullptr) {}
@@ -101,6 +121,10 @@ protected:
     }
 
     YxArrayData *d;
+
+private:
+    const Self &self() const noexcept { return static_cast<const Self &>(*this); }
+    Self &self() noexcept { return static_cast<Self &>(*this); }
 };
 
 #endif // YXARRAYDATA_H

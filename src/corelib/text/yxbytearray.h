@@ -25,7 +25,7 @@ template <typename T>
 using IfInteger = YxTraits::EnableIfT<YxTraits::isIntegral<decltype(+YxTraits::declval<T>() + 0LL)>>;
 } // namespace YxPrivate
 
-class YX_CORE_EXPORT YxByteArray : public YxArrayHandle<YxByteArray>
+class YX_CORE_EXPORT YxByteArray : public YxArrayHandle<YxByteArray, char>
 {
 public:
     YxByteArray() noexcept {}
@@ -52,19 +52,6 @@ public:
     }
     char operator[](yxsizetype i) const { return at(i); }
     char &operator[](yxsizetype i);
-    char front() const { return at(0); }
-    char back() const { return at(size() - 1); }
-    char &front() { return (*this)[0]; }
-    char &back() { return (*this)[size() - 1]; }
-
-    char *begin() { return data(); }
-    char *end() { return data() + size(); }
-    const char *begin() const noexcept { return constData(); }
-    const char *end() const noexcept { return constData() + size(); }
-    const char *cbegin() const noexcept { return constData(); }
-    const char *cend() const noexcept { return constData() + size(); }
-    const char *constBegin() const noexcept { return constData(); }
-    const char *constEnd() const noexcept { return constData() + size(); }
 
     void clear() noexcept;
     void reserve(yxsizetype size);
@@ -120,14 +107,11 @@ public:
     bool endsWith(const char *str) const;
     bool endsWith(const YxByteArray &a) const;
 
-    // Out-of-range positions and lengths are clamped, never asserted.
+    // Out-of-range positions and lengths are clamped, never asserted; so
+    // are first, last, sliced and chopped, which YxArrayHandle builds on these.
     YxByteArray left(yxsizetype len) const;
     YxByteArray right(yxsizetype len) const;
     YxByteArray mid(yxsizetype pos, yxsizetype len = -1) const;
-    YxByteArray first(yxsizetype n) const { return left(n); }
-    YxByteArray last(yxsizetype n) const { return right(n); }
-    YxByteArray sliced(yxsizetype pos, yxsizetype n = -1) const { return mid(pos, n); }
-    YxByteArray chopped(yxsizetype len) const { return left(size() - len); }
 
     YxByteArray toLower() const;
     YxByteArray toUpper() const;

@@ -42,7 +42,7 @@ class YxLatin1String; // to use Latin-1 strings: #include <yxlatin1string.h>
 class YxStringView;   // to use string views: #include <yxstringview.h>
 class YxStringList;
 
-class YX_CORE_EXPORT YxString : public YxArrayHandle<YxString>
+class YX_CORE_EXPORT YxString : public YxArrayHandle<YxString, YxChar>
 {
     // Arguments the multi-argument arg() accepts: anything that converts to
     // a string, but not a number (those take the single-argument forms).
@@ -106,19 +106,6 @@ public:
     }
     YxChar operator[](yxsizetype i) const { return at(i); }
     YxChar &operator[](yxsizetype i);
-    YxChar front() const { return at(0); }
-    YxChar back() const { return at(size() - 1); }
-    YxChar &front() { return (*this)[0]; }
-    YxChar &back() { return (*this)[size() - 1]; }
-
-    iterator begin() { return data(); }
-    iterator end() { return data() + size(); }
-    const_iterator begin() const noexcept { return constData(); }
-    const_iterator end() const noexcept { return constData() + size(); }
-    const_iterator cbegin() const noexcept { return constData(); }
-    const_iterator cend() const noexcept { return constData() + size(); }
-    const_iterator constBegin() const noexcept { return constData(); }
-    const_iterator constEnd() const noexcept { return constData() + size(); }
 
     void clear() noexcept;
     void reserve(yxsizetype size);
@@ -164,14 +151,11 @@ public:
     // In after, \1 .. \99 stand for the captured groups of each match.
     YxString &replace(const YxRegularExpression &re, const YxString &after);
 
-    // Out-of-range positions and lengths are clamped, never asserted.
+    // Out-of-range positions and lengths are clamped, never asserted; so
+    // are first, last, sliced and chopped, which YxArrayHandle builds on these.
     YxString mid(yxsizetype pos, yxsizetype len = -1) const;
     YxString left(yxsizetype len) const;
     YxString right(yxsizetype len) const;
-    YxString first(yxsizetype n) const { return left(n); }
-    YxString last(yxsizetype n) const { return right(n); }
-    YxString sliced(yxsizetype pos, yxsizetype n = -1) const { return mid(pos, n); }
-    YxString chopped(yxsizetype len) const { return left(size() - len); }
 
     // from < 0 counts from the end. -1 when not found.
     yxsizetype indexOf(YxChar ch, yxsizetype from = 0, Yx::CaseSensitivity cs = Yx::CaseSensitive) const;

@@ -206,6 +206,15 @@ void tst_YxByteArray::editing()
     t.chop(1);
     YXCOMPARE(t, YxByteArray("ab"));
     YXCOMPARE(YxByteArray("abcdef").chopped(2), YxByteArray("abcd"));
+    const YxByteArray abc("abc");
+    YXVERIFY(abc.first(2) == "ab" && abc.last(2) == "bc" && abc.sliced(1) == "bc" && abc.sliced(-1, 2) == "a");
+    YXVERIFY(abc.first(9) == "abc" && abc.chopped(9).isEmpty() && abc.front() == 'a' && abc.back() == 'c');
+    YXVERIFY(abc.cend() - abc.cbegin() == 3 && *abc.constBegin() == 'a' && abc.constEnd()[-1] == 'c');
+    YxByteArray edited = abc;
+    edited.front() = 'A';
+    edited.back() = 'C';
+    *(edited.end() - 2) = 'B';
+    YXVERIFY(edited == "ABC" && abc == "abc"); // writing detached the copy
     YXCOMPARE(YxByteArray("abc") + "def" + 'g' + YxByteArray("h"), YxByteArray("abcdefgh"));
     YXCOMPARE("x" + YxByteArray("y"), YxByteArray("xy"));
 }

@@ -497,6 +497,17 @@ void tst_YxString::slicingClamps()
         if (c.expected)
             YXCOMPARE(c.actual, YxString(c.expected));
     }
+    YXVERIFY(s.first(2) == "ab" && s.last(2) == "ef" && s.sliced(1, 2) == "bc" && s.sliced(-2, 4) == "ab");
+    YXVERIFY(s.first(-1).isEmpty() && s.last(9) == "abcdef" && s.sliced(7).isNull());
+    YXVERIFY(s.front() == YxChar('a') && s.back() == YxChar('f') && s.cend() - s.cbegin() == 6
+             && *s.constBegin() == YxChar('a') && s.constEnd()[-1] == YxChar('f'));
+    YxString edited = s;
+    edited.front() = 'A';
+    edited.back() = 'F';
+    *edited.begin() = YxChar(char16_t(0xe0));
+    *(edited.end() - 2) = 'E';
+    YXVERIFY(edited == "\xc3\xa0" "bcdEF" && s == "abcdef"); // writing detached the copy
+
     YxString t("abcdef");
     t.truncate(4);
     YXCOMPARE(t, YxString("abcd"));
