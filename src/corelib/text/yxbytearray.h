@@ -47,7 +47,8 @@ public:
 
     char at(yxsizetype i) const
     {
-        YX_ASSERT_X(i >= 0 && i < size(), "YxByteArray::at", "index out of range");
+        if (YX_UNLIKELY(!(i >= 0 && i < size())))
+            YxListData::outOfRange("YxByteArray::at");
         return constData()[i];
     }
     char operator[](yxsizetype i) const { return at(i); }

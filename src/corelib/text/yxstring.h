@@ -28,6 +28,7 @@
 #include "yxarraydata.h"
 #include "yxbytearray.h"
 #include "yxchar.h"
+#include "yxlist.h"
 #include "yxnamespace.h"
 
 #include "yxtypetraits.h"
@@ -101,7 +102,8 @@ public:
 
     YxChar at(yxsizetype i) const
     {
-        YX_ASSERT_X(i >= 0 && i < size(), "YxString::at", "index out of range");
+        if (YX_UNLIKELY(!(i >= 0 && i < size())))
+            YxListData::outOfRange("YxString::at");
         return YxChar(utf16()[i]);
     }
     YxChar operator[](yxsizetype i) const { return at(i); }
@@ -316,14 +318,22 @@ inline bool operator!=(const YxString &a, const YxString &b) noexcept { return !
 inline bool operator!=(const YxString &a, const char *utf8) noexcept { return !(a == utf8); }
 inline bool operator!=(const char *utf8, const YxString &b) noexcept { return !(b == utf8); }
 
-// A literal or a YxLatin1String orders against a YxString as the YxString
-// it converts to. The comparisons without that copy: yxCompareUtf8 (like
-// compare(), against UTF-8 text) and compare(YxLatin1String).
+// A literal orders against a YxString without being copied into one (as
+// compare() would, against UTF-8 text); a YxLatin1String orders as the
+// YxString it converts to, and compare(YxLatin1String) does it without the copy.
 YX_CORE_FUNCTION_EXPORT int yxCompareUtf8(const YxString &a, const char *utf8) noexcept;
 inline bool operator<(const YxString &a, const YxString &b) noexcept { return a.compare(b) < 0; }
 inline bool operator<=(const YxString &a, const YxString &b) noexcept { return a.compare(b) <= 0; }
 inline bool operator>(const YxString &a, const YxString &b) noexcept { return a.compare(b) > 0; }
 inline bool operator>=(const YxString &a, const YxString &b) noexcept { return a.compare(b) >= 0; }
+inline bool operator<(const YxString &a, const char *b) noexcept { return yxCompareUtf8(a, b) < 0; }
+inline bool operator<=(const YxString &a, const char *b) noexcept { return yxCompareUtf8(a, b) <= 0; }
+inline bool operator>(const YxString &a, const char *b) noexcept { return yxCompareUtf8(a, b) > 0; }
+inline bool operator>=(const YxString &a, const char *b) noexcept { return yxCompareUtf8(a, b) >= 0; }
+inline bool operator<(const char *a, const YxString &b) noexcept { return yxCompareUtf8(b, a) > 0; }
+inline bool operator<=(const char *a, const YxString &b) noexcept { return yxCompareUtf8(b, a) >= 0; }
+inline bool operator>(const char *a, const YxString &b) noexcept { return yxCompareUtf8(b, a) < 0; }
+inline bool operator>=(const char *a, const YxString &b) noexcept { return yxCompareUtf8(b, a) <= 0; }
 
 // The left string is taken by value so that chains (a + b + c) append to
 // one temporary instead of copying at every step.
