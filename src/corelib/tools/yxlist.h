@@ -18,11 +18,24 @@
 // once in the library.
 struct YX_CORE_EXPORT YxListData
 {
+    // Stops the program unless 0 <= i < size; one unsigned comparison.
+    static void check(yxsizetype i, yxsizetype size, const char *where) noexcept
+    {
+        if (YX_UNLIKELY(size_t(i) >= size_t(size)))
+            outOfRange(where);
+    }
+    // Stops the program unless [pos, pos + n) lies within [0, size).
+    static void checkRange(yxsizetype pos, yxsizetype n, yxsizetype size, const char *where) noexcept;
+    // Uninitialised room for n elements of elemSize bytes (null for none).
+    static void *allocate(yxsizetype n, size_t elemSize);
     // The capacity for at least needed elements, growing by half.
     static yxsizetype grownCapacity(yxsizetype capacity, yxsizetype needed) noexcept;
     // Clamps [pos, pos + len) (len -1: to the end) to [0, size); false when
     // nothing is left.
     static bool clampRange(yxsizetype &pos, yxsizetype &len, yxsizetype size) noexcept;
+    // The first index a search from `from` looks at, going forward (step 1)
+    // or backward (step -1); negative from counts from the end.
+    static yxsizetype searchStart(yxsizetype from, yxsizetype size, yxsizetype step) noexcept;
     YX_NORETURN static void outOfRange(const char *where) noexcept;
 };
 
@@ -33,6 +46,9 @@ class YxList
     // as a null iterator.
     template <typename It>
     using IfIterator = YxTraits::EnableIfT<YxTraits::isSame<It, T *> || YxTraits::isSame<It, const T *>>;
+    // == and != exist only for elements that compare.
+    template <typename U>
+    using IfEquality = decltype(YxTraits::declval<const U &>() == YxTraits::declval<const U &>(), bool());
 
 public:
     using value_type = T;
@@ -45,38 +61,30 @@ public:
     using iterator = T *;
     using const_iterator = const T *;
 
+    // The filling constructors delegate, so that when an element throws the
+    // destructor frees what was built.
     YxList() noexcept = default;
-    YxList(std::initializer_list<T> init) { appendCopies(init.begin(), yxsizetype(init.size())); }
-    explicit YxList(yxsizetype size) { resize(size); }
-    YxList(yxsizetype size, const T &value) { resize(size, value); }
+    YxList(std::initializer_list<T> init) : YxList() { appendEach(init.begin(), yxsizetype(init.size())); }
+    explicit YxList(yxsizetype size) : YxList() { resize(size); }
+    YxList(yxsizetype size, const T &value) : YxList() { resize(size, value); }
     template <typename InputIt,
               typename = decltype(*YxTraits::declval<InputIt &>(), ++YxTraits::declval<InputIt &>(), void())>
-    YxList(InputIt first, InputIt last)
+    YxList(InputIt first, InputIt last) : YxList()
     {
         for (; first != last; ++first)
             append(*first);
     }
-    YxList(const YxList &other) { appendCopies(other.m_data, other.m_size); }
+    YxList(const YxList &other) : YxList() { appendEach(other.constData(), other.m_size); }
     YxList(YxList &&other) noexcept { swap(other); }
     ~YxList()
     {
         truncateTo(0);
         ::operator delete(m_data);
     }
-    YxList &operator=(const YxList &other)
+    // By value: the one body copies, moves and takes a braced list.
+    YxList &operator=(YxList other) noexcept
     {
-        if (this != &other)
-            YxList(other).swap(*this);
-        return *this;
-    }
-    YxList &operator=(YxList &&other) noexcept
-    {
-        YxList(YxTraits::move(other)).swap(*this);
-        return *this;
-    }
-    YxList &operator=(std::initializer_list<T> init)
-    {
-        YxList(init).swap(*this);
+        swap(other);
         return *this;
     }
     void swap(YxList &other) noexcept
@@ -107,32 +115,31 @@ public:
     {
         truncateTo(n < 0 ? n = 0 : n);
         reserve(n);
-        while (m_size < n)
-            new (YxTraits::place, m_data + m_size++) T();
+        for (; m_size < n; ++m_size)
+            new (YxTraits::place, m_data + m_size) T();
     }
     void resize(yxsizetype n, const T &value)
     {
         truncateTo(n < 0 ? n = 0 : n);
-        if (n > m_size)
-            insert(m_size, n - m_size, value);
+        insert(m_size, n - m_size, value);
     }
     void clear() noexcept { truncateTo(0); }
 
     const T &at(yxsizetype i) const
     {
-        checkIndex(i >= 0 && i < m_size, "YxList::at");
+        YxListData::check(i, m_size, "YxList::at");
         return m_data[i];
     }
     T &operator[](yxsizetype i)
     {
-        checkIndex(i >= 0 && i < m_size, "YxList::operator[]");
+        YxListData::check(i, m_size, "YxList::operator[]");
         return m_data[i];
     }
     const T &operator[](yxsizetype i) const { return at(i); }
-    T value(yxsizetype i) const { return i >= 0 && i < m_size ? m_data[i] : T(); }
+    T value(yxsizetype i) const { return size_t(i) < size_t(m_size) ? m_data[i] : T(); }
     T value(yxsizetype i, const T &defaultValue) const
     {
-        return i >= 0 && i < m_size ? m_data[i] : defaultValue;
+        return size_t(i) < size_t(m_size) ? m_data[i] : defaultValue;
     }
 
     T &first() { return (*this)[0]; }
@@ -140,9 +147,9 @@ public:
     T &last() { return (*this)[m_size - 1]; }
     const T &last() const { return at(m_size - 1); }
     const T &constFirst() const { return at(0); }
-    const T &constLast() const { return at(m_size - 1); }
+    const T &constLast() const { return last(); }
     T &front() { return first(); }
-    const T &front() const { return first(); }
+    const T &front() const { return at(0); }
     T &back() { return last(); }
     const T &back() const { return last(); }
     // The first or last n elements (n is clamped to the size).
@@ -167,11 +174,10 @@ public:
         if (m_size == m_capacity) {
             // The arguments may live inside this list: use them before moving storage.
             T made(YxTraits::forward<Args>(args)...);
-            grow(m_size + 1);
-            new (YxTraits::place, m_data + m_size) T(YxTraits::move(made));
-        } else {
-            new (YxTraits::place, m_data + m_size) T(YxTraits::forward<Args>(args)...);
+            growBy(1);
+            return emplaceBack(YxTraits::move(made));
         }
+        new (YxTraits::place, m_data + m_size) T(YxTraits::forward<Args>(args)...);
         return m_data[m_size++];
     }
     template <typename... Args>
@@ -180,19 +186,15 @@ public:
     void append(T &&value) { emplaceBack(YxTraits::move(value)); }
     void append(const YxList &other)
     {
-        if (&other == this)
-            append(YxList(other));
-        else
-            appendCopies(other.m_data, other.m_size);
+        // Room first, and the source read after: other may be this list.
+        growBy(other.m_size);
+        appendEach(other.constData(), other.m_size);
     }
     void append(YxList &&other)
     {
         if (&other == this)
-            return append(static_cast<const YxList &>(other));
-        if (m_size + other.m_size > m_capacity)
-            grow(m_size + other.m_size);
-        for (T &v : other)
-            new (YxTraits::place, m_data + m_size++) T(YxTraits::move(v));
+            return append(other);
+        appendEach(other.m_data, other.m_size);
         other.clear();
     }
     void push_back(const T &value) { append(value); }
@@ -202,20 +204,30 @@ public:
     void push_front(const T &value) { insert(0, value); }
 
     // Inserts before position i (0 <= i <= size()).
-    void insert(yxsizetype i, const T &value) { insert(i, 1, value); }
+    // The new elements are appended (the way that copes with arguments that
+    // live inside this list) and then rotated into place.
+    void insert(yxsizetype i, const T &value) { insert(i, T(value)); }
     void insert(yxsizetype i, T &&value)
     {
-        T moved(YxTraits::move(value)); // value may live inside this list
-        new (YxTraits::place, openGap(i, 1)) T(YxTraits::move(moved));
+        YxListData::check(i, m_size + 1, "YxList::insert");
+        emplaceBack(YxTraits::move(value));
+        T moved(YxTraits::move(m_data[m_size - 1]));
+        shiftUp(i, 1);
+        m_data[i] = YxTraits::move(moved);
     }
     void insert(yxsizetype i, yxsizetype n, const T &value)
     {
         if (n <= 0)
             return;
+        YxListData::check(i, m_size + 1, "YxList::insert");
         const T copy(value);
-        T *gap = openGap(i, n);
+        const yxsizetype old = m_size;
+        growBy(n);
         for (yxsizetype k = 0; k < n; ++k)
-            new (YxTraits::place, gap + k) T(copy);
+            emplaceBack(copy);
+        shiftUp(i, n);
+        for (yxsizetype k = i; k < i + n && k < old; ++k)
+            m_data[k] = copy;
     }
     template <typename It, typename = IfIterator<It>>
     iterator insert(It before, const T &value)
@@ -230,18 +242,18 @@ public:
 
     void remove(yxsizetype i, yxsizetype n = 1)
     {
-        checkIndex(i >= 0 && n >= 0 && i + n <= m_size, "YxList::remove");
+        YxListData::checkRange(i, n, m_size, "YxList::remove");
         if (n == 0)
             return;
         for (yxsizetype k = i; k + n < m_size; ++k)
             m_data[k] = YxTraits::move(m_data[k + n]);
         truncateTo(m_size - n);
     }
-    void removeAt(yxsizetype i) { remove(i, 1); }
-    void removeFirst() { remove(0, 1); }
-    void removeLast() { remove(m_size - 1, 1); }
-    void pop_back() { removeLast(); }
-    void pop_front() { removeFirst(); }
+    void removeAt(yxsizetype i) { remove(i); }
+    void removeFirst() { remove(0); }
+    void removeLast() { remove(m_size - 1); }
+    void pop_back() { remove(m_size - 1); }
+    void pop_front() { remove(0); }
     template <typename It, typename = IfIterator<It>>
     iterator erase(It pos) { return erase(pos, pos + 1); }
     template <typename It, typename = IfIterator<It>>
@@ -254,7 +266,7 @@ public:
     T takeAt(yxsizetype i)
     {
         T taken(YxTraits::move((*this)[i]));
-        remove(i, 1);
+        remove(i);
         return taken;
     }
     T takeFirst() { return takeAt(0); }
@@ -265,7 +277,7 @@ public:
     {
         const yxsizetype i = indexOf(value);
         if (i >= 0)
-            removeAt(i);
+            remove(i);
         return i >= 0;
     }
     template <typename U>
@@ -292,27 +304,11 @@ public:
     }
 
     template <typename U>
-    yxsizetype indexOf(const U &value, yxsizetype from = 0) const
-    {
-        if (from < 0)
-            from = from + m_size < 0 ? 0 : from + m_size;
-        for (yxsizetype i = from; i < m_size; ++i) {
-            if (m_data[i] == value)
-                return i;
-        }
-        return -1;
-    }
+    yxsizetype indexOf(const U &value, yxsizetype from = 0) const { return find(value, from, 1); }
     template <typename U>
-    yxsizetype lastIndexOf(const U &value, yxsizetype from = -1) const
-    {
-        for (yxsizetype i = from < 0 ? from + m_size : from >= m_size ? m_size - 1 : from; i >= 0; --i) {
-            if (m_data[i] == value)
-                return i;
-        }
-        return -1;
-    }
+    yxsizetype lastIndexOf(const U &value, yxsizetype from = -1) const { return find(value, from, -1); }
     template <typename U>
-    bool contains(const U &value) const { return indexOf(value) >= 0; }
+    bool contains(const U &value) const { return find(value, 0, 1) >= 0; }
     template <typename U>
     yxsizetype count(const U &value) const
     {
@@ -332,20 +328,22 @@ public:
     {
         YxList result;
         if (YxListData::clampRange(pos, len, m_size))
-            result.appendCopies(m_data + pos, len);
+            result.appendEach(constData() + pos, len);
         return result;
     }
     YxList sliced(yxsizetype pos, yxsizetype len = -1) const { return mid(pos, len); }
 
     void swapItemsAt(yxsizetype i, yxsizetype j)
     {
-        checkIndex(i >= 0 && i < m_size && j >= 0 && j < m_size, "YxList::swapItemsAt");
+        YxListData::check(i, m_size, "YxList::swapItemsAt");
+        YxListData::check(j, m_size, "YxList::swapItemsAt");
         YxTraits::swap(m_data[i], m_data[j]);
     }
     // Moves the element at from so that it ends up at index to.
     void move(yxsizetype from, yxsizetype to)
     {
-        checkIndex(from >= 0 && from < m_size && to >= 0 && to < m_size, "YxList::move");
+        YxListData::check(from, m_size, "YxList::move");
+        YxListData::check(to, m_size, "YxList::move");
         const yxsizetype step = from < to ? 1 : -1;
         for (yxsizetype k = from; k != to; k += step)
             YxTraits::swap(m_data[k], m_data[k + step]);
@@ -361,9 +359,9 @@ public:
         return *this;
     }
 
-    YxList &operator<<(const T &value) { append(value); return *this; }
-    YxList &operator<<(T &&value) { append(YxTraits::move(value)); return *this; }
-    YxList &operator<<(const YxList &other) { append(other); return *this; }
+    YxList &operator<<(const T &value) { return *this += value; }
+    YxList &operator<<(T &&value) { return *this += YxTraits::move(value); }
+    YxList &operator<<(const YxList &other) { return *this += other; }
     YxList &operator+=(const T &value) { append(value); return *this; }
     YxList &operator+=(T &&value) { append(YxTraits::move(value)); return *this; }
     YxList &operator+=(const YxList &other) { append(other); return *this; }
@@ -377,8 +375,7 @@ public:
     }
 
     template <typename U = T>
-    friend auto operator==(const YxList &a, const YxList &b)
-        -> decltype(YxTraits::declval<const U &>() == YxTraits::declval<const U &>(), bool())
+    friend auto operator==(const YxList &a, const YxList &b) -> IfEquality<U>
     {
         if (a.m_size != b.m_size)
             return false;
@@ -389,61 +386,56 @@ public:
         return true;
     }
     template <typename U = T>
-    friend auto operator!=(const YxList &a, const YxList &b)
-        -> decltype(YxTraits::declval<const U &>() == YxTraits::declval<const U &>(), bool())
-    {
-        return !(a == b);
-    }
+    friend auto operator!=(const YxList &a, const YxList &b) -> IfEquality<U> { return !(a == b); }
 
 private:
-    static void checkIndex(bool inRange, const char *where)
+    template <typename U>
+    yxsizetype find(const U &value, yxsizetype from, yxsizetype step) const
     {
-        if (YX_UNLIKELY(!inRange))
-            YxListData::outOfRange(where);
+        yxsizetype i = YxListData::searchStart(from, m_size, step);
+        for (; size_t(i) < size_t(m_size); i += step) {
+            if (m_data[i] == value)
+                return i;
+        }
+        return -1;
     }
     void truncateTo(yxsizetype n) noexcept
     {
         while (m_size > n)
             m_data[--m_size].~T();
     }
-    void appendCopies(const T *from, yxsizetype n)
+    // Appends from[0, n): copies from a const T *, moves out of a T *. An
+    // element counts only once built, so a throwing copy leaves a sound list.
+    template <typename V>
+    void appendEach(V *from, yxsizetype n)
+    {
+        growBy(n);
+        for (yxsizetype k = 0; k < n; ++k, ++m_size)
+            new (YxTraits::place, m_data + m_size) T(static_cast<V &&>(from[k]));
+    }
+    // Room for n more elements, growing geometrically.
+    void growBy(yxsizetype n)
     {
         if (m_size + n > m_capacity)
-            grow(m_size + n);
-        for (yxsizetype k = 0; k < n; ++k)
-            new (YxTraits::place, m_data + m_size++) T(from[k]);
+            reallocate(YxListData::grownCapacity(m_capacity, m_size + n));
     }
-    void grow(yxsizetype needed) { reallocate(YxListData::grownCapacity(m_capacity, needed)); }
     void reallocate(yxsizetype cap)
     {
-        T *fresh = cap > 0 ? static_cast<T *>(::operator new(sizeof(T) * size_t(cap))) : nullptr;
-        for (yxsizetype i = 0; i < m_size; ++i) {
-            new (YxTraits::place, fresh + i) T(YxTraits::moveIfNoexcept(m_data[i]));
-            m_data[i].~T();
-        }
-        ::operator delete(m_data);
-        m_data = fresh;
-        m_capacity = cap;
+        // Built aside: an element that throws while copied leaves this list
+        // as it was, and fresh frees what it holds.
+        YxList fresh;
+        fresh.m_data = static_cast<T *>(YxListData::allocate(cap, sizeof(T)));
+        fresh.m_capacity = cap;
+        for (; fresh.m_size < m_size; ++fresh.m_size)
+            new (YxTraits::place, fresh.end()) T(YxTraits::moveIfNoexcept(m_data[fresh.m_size]));
+        swap(fresh);
     }
-    // Makes room for n elements before position i (growing as needed) and
-    // counts them in; returns the first slot, left unconstructed.
-    T *openGap(yxsizetype i, yxsizetype n)
+    // Moves [i, size - n) up by n, over the n elements last appended; the
+    // slots left behind in [i, i + n) are moved-from.
+    void shiftUp(yxsizetype i, yxsizetype n)
     {
-        checkIndex(i >= 0 && i <= m_size, "YxList::insert");
-        if (m_size + n > m_capacity)
-            grow(m_size + n);
-        // Elements that move into fresh slots are constructed there, the
-        // others are assigned; the gap's constructed slots are destroyed.
-        for (yxsizetype k = m_size - 1; k >= i; --k) {
-            if (k + n >= m_size)
-                new (YxTraits::place, m_data + k + n) T(YxTraits::move(m_data[k]));
-            else
-                m_data[k + n] = YxTraits::move(m_data[k]);
-        }
-        for (yxsizetype k = i; k < i + n && k < m_size; ++k)
-            m_data[k].~T();
-        m_size += n;
-        return m_data + i;
+        for (yxsizetype k = m_size - 1; k >= i + n; --k)
+            m_data[k] = YxTraits::move(m_data[k - n]);
     }
 
     T *m_data = nullptr;

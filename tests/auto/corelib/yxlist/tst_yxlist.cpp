@@ -7,8 +7,14 @@
 #include <yxregularexpression.h>
 #include <yxstring.h>
 #include <yxstringlist.h>
+#include <yxtestchildprocess.h>
 
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
+
+#include <signal.h>
 
 namespace {
 
@@ -60,6 +66,80 @@ YxString joined(const YxList<Tracked> &list)
     return out;
 }
 
+// Copying throws once the budget of copies is spent. With no move
+// constructor of its own, growing the list has to copy it too.
+struct Fragile
+{
+    static int copiesLeft;
+    Tracked t;
+
+    Fragile(const char *n) : t(n) {}
+    Fragile(const Fragile &o) : t(o.t)
+    {
+        if (copiesLeft-- <= 0)
+            throw 1;
+    }
+    Fragile &operator=(const Fragile &o) = default;
+    bool operator==(const Fragile &o) const { return t == o.t; }
+};
+int Fragile::copiesLeft = 1000;
+
+YxString joined(const YxList<Fragile> &list)
+{
+    YxString out;
+    for (const Fragile &f : list)
+        out += f.t.name;
+    return out;
+}
+
+std::string values(const YxList<std::unique_ptr<int>> &list)
+{
+    std::string out;
+    for (const std::unique_ptr<int> &p : list)
+        out += p ? char('0' + *p) : '-';
+    return out;
+}
+
+// Each index check stops the program, naming the function; these run in a
+// child of this program (YXTST_LIST_CHILD names the case).
+struct OutOfRangeCase
+{
+    const char *name;
+    const char *where;
+    void (*run)(YxList<int> &three);
+};
+const OutOfRangeCase outOfRangeCases[] = {
+    {"at", "YxList::at", [](YxList<int> &l) { (void)l.at(3); }},
+    {"const first of empty", "YxList::at", [](YxList<int> &) { (void)static_cast<const YxList<int> &>(YxList<int>()).first(); }},
+    {"index", "YxList::operator[]", [](YxList<int> &l) { (void)l[-1]; }},
+    {"back of empty", "YxList::operator[]", [](YxList<int> &l) { l.clear(); (void)l.back(); }},
+    {"insert", "YxList::insert", [](YxList<int> &l) { l.insert(4, 9); }},
+    {"insert copies", "YxList::insert", [](YxList<int> &l) { l.insert(-1, 2, 9); }},
+    {"remove", "YxList::remove", [](YxList<int> &l) { l.remove(2, 2); }},
+    {"remove overflowing", "YxList::remove", [](YxList<int> &l) { l.remove(1, YX_INT64_MAX); }},
+    {"pop_back of empty", "YxList::remove", [](YxList<int> &l) { l.clear(); l.pop_back(); }},
+    {"takeAt", "YxList::operator[]", [](YxList<int> &l) { (void)l.takeAt(3); }},
+    {"swapItemsAt", "YxList::swapItemsAt", [](YxList<int> &l) { l.swapItemsAt(0, 3); }},
+    {"move", "YxList::move", [](YxList<int> &l) { l.move(-1, 0); }},
+};
+
+struct OutOfRangeChild
+{
+    OutOfRangeChild()
+    {
+        const char *name = std::getenv("YXTST_LIST_CHILD");
+        if (!name)
+            return;
+        for (const OutOfRangeCase &c : outOfRangeCases) {
+            if (std::string(name) == c.name) {
+                YxList<int> three{1, 2, 3};
+                c.run(three);
+            }
+        }
+        std::_Exit(0); // the check let the call through
+    }
+} outOfRangeChild;
+
 } // namespace
 
 class tst_YxList : public YxObject
@@ -75,6 +155,11 @@ private YX_SLOTS:
     void reorderAndResize();
     void stringList();
     void standardElements();
+    void insertForms();
+    void standardNames();
+    void moveOnlyElements();
+    void throwingElements();
+    void outOfRangeStops();
 };
 
 void tst_YxList::cleanup()
@@ -270,3 +355,140 @@ void tst_YxList::standardElements()
 }
 
 #include "tst_yxlist.yxmeta"
+
+void tst_YxList::insertForms()
+{
+    // New elements are appended and rotated into place: the list's own
+    // elements as arguments while it grows, at the front, middle and end.
+    YxList<Tracked> list{"a", "b", "c"};
+    list.squeeze();
+    list.insert(1, 2, list[2]);
+    YXCOMPARE(joined(list), YxString("acc" "bc"));
+    list.squeeze();
+    list.insert(0, list.last());
+    list.insert(list.size(), 2, "z");
+    list.insert(2, 0, "never");
+    list.insert(3, Tracked("m"));
+    YXCOMPARE(joined(list), YxString("cacmcbczz"));
+    Tracked *at = list.insert(list.cbegin() + 1, list.at(3));
+    YXCOMPARE(at - list.begin(), 1);
+    YXCOMPARE(joined(list), YxString("cmacmcbczz"));
+    at = list.erase(list.begin() + 1);
+    YXCOMPARE(at->name, YxString("a"));
+    list.resize(12, list[0]);
+    YXCOMPARE(joined(list), YxString("cacmcbczzcc"  "c"));
+    YXCOMPARE(Tracked::alive, 12);
+}
+
+void tst_YxList::standardNames()
+{
+    YxList<YxString> list;
+    YXVERIFY(list.empty());
+    list.push_back("b");
+    list.push_back(YxString("c"));
+    list.push_front("a");
+    YXCOMPARE(list.emplace_back(2, YxChar('d')), YxString("dd"));
+    YXCOMPARE(list.front(), YxString("a"));
+    YXCOMPARE(list.back(), YxString("dd"));
+    YXCOMPARE(list.constFirst(), YxString("a"));
+    YXCOMPARE(list.constLast(), YxString("dd"));
+    list.front() = "A";
+    list.back() = "D";
+    list.pop_front();
+    YXCOMPARE(list, (YxList<YxString>{"b", "c", "D"}));
+    list.pop_back();
+    YXCOMPARE(list, (YxList<YxString>{"b", "c"}));
+    YXVERIFY(list.erase(list.begin(), list.end()) == list.end());
+    YXVERIFY(list.empty());
+
+    // One assignment operator serves copies, moves, braced lists and self.
+    list = {"x", "y"};
+    const YxList<YxString> &same = list;
+    list = same;
+    YXCOMPARE(list, (YxList<YxString>{"x", "y"}));
+    YxList<YxString> other;
+    other = static_cast<YxList<YxString> &&>(list);
+    YXVERIFY(list.isEmpty());
+    list = {};
+    YXVERIFY(list.isEmpty());
+    other.append(static_cast<YxList<YxString> &&>(other)); // its own elements, copied
+    YXCOMPARE(other, (YxList<YxString>{"x", "y", "x", "y"}));
+}
+
+void tst_YxList::moveOnlyElements()
+{
+    using Ptr = std::unique_ptr<int>;
+    YxList<Ptr> list;
+    for (int i = 1; i <= 5; ++i)
+        list.emplaceBack(new int(i));
+    list.append(Ptr(new int(6)));
+    list.push_back(Ptr(new int(7)));
+    list.insert(0, Ptr(new int(0)));
+    list.prepend(Ptr(new int(9)));
+    list.reserve(100);
+    list.squeeze();
+    YXCOMPARE(values(list), std::string("901234567"));
+    YXCOMPARE(*list.takeAt(1), 0);
+    YXCOMPARE(*list.takeFirst(), 9);
+    YXCOMPARE(*list.takeLast(), 7);
+    list.remove(0, 2);
+    list.erase(list.begin());
+    list.move(0, 2);
+    list.swapItemsAt(0, 1);
+    YXCOMPARE(values(list), std::string("654"));
+    YXCOMPARE(list.removeIf([](const Ptr &p) { return *p == 4; }), yxsizetype(1));
+
+    YxList<Ptr> moved(static_cast<YxList<Ptr> &&>(list));
+    list = static_cast<YxList<Ptr> &&>(moved);
+    list.resize(3);
+    YXCOMPARE(values(list), std::string("65-"));
+}
+
+void tst_YxList::throwingElements()
+{
+    // A copy that throws leaves a list that destroys cleanly (Tracked's
+    // canary catches double and missed destruction, cleanup() leaks); where
+    // nothing was added yet, the list is as it was.
+    YxList<Fragile> list{"a", "b", "c"};
+    list.squeeze();
+    Fragile::copiesLeft = 1;
+    YXVERIFY_THROWS_EXCEPTION(int, YxList<Fragile> copy(list));
+    YXCOMPARE(Tracked::alive, 3);
+    Fragile::copiesLeft = 0;
+    YXVERIFY_THROWS_EXCEPTION(int, list.append(list[0]));
+    Fragile::copiesLeft = 1;
+    YXVERIFY_THROWS_EXCEPTION(int, list.reserve(10));
+    YXCOMPARE(list.capacity(), yxsizetype(3));
+    YXCOMPARE(joined(list), YxString("abc"));
+    Fragile::copiesLeft = 2;
+    YXVERIFY_THROWS_EXCEPTION(int, (void)list.mid(0));
+    YXCOMPARE(Tracked::alive, 3);
+
+    Fragile::copiesLeft = 1000;
+    list.reserve(20);
+    Fragile::copiesLeft = 1;
+    YXVERIFY_THROWS_EXCEPTION(int, list.append(YxList<Fragile>(list)));
+    Fragile::copiesLeft = 2;
+    YXVERIFY_THROWS_EXCEPTION(int, list.insert(1, 3, list[0]));
+    Fragile::copiesLeft = 1000;
+    YXCOMPARE(joined(list.mid(0, 3)), YxString("abc")); // the front is untouched
+
+    // A count whose bytes do not fit in size_t is refused, not wrapped.
+    YxList<int> ints{1};
+    const yxsizetype capacity = ints.capacity();
+    YXVERIFY_THROWS_EXCEPTION(std::bad_alloc, ints.reserve(yxsizetype(1) << 62));
+    YXCOMPARE(ints.capacity(), capacity);
+}
+
+void tst_YxList::outOfRangeStops()
+{
+    for (const OutOfRangeCase &c : outOfRangeCases) {
+        YxTestChildOptions options;
+        options.argv0 = "tst_yxlist";
+        options.env = {std::string("YXTST_LIST_CHILD=") + c.name};
+        const YxTestChildResult run = yxRunChild("/proc/self/exe", {}, options);
+        const std::string expected = std::string("ASSERT failure in ") + c.where + ": \"index out of range\"";
+        YXVERIFY2(run.signal == SIGABRT, (std::string(c.name) + ": " + run.problem + run.err).c_str());
+        YXVERIFY2(run.err.find(expected) != std::string::npos, (std::string(c.name) + ": " + run.err).c_str());
+    }
+}
