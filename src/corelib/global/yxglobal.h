@@ -5,8 +5,14 @@
 #ifndef YXGLOBAL_H
 #define YXGLOBAL_H
 
-#include <stddef.h>
 #include <stdarg.h>
+
+// size_t and ptrdiff_t as <stddef.h> defines them, from the compiler's own
+// names: the rest of that header (NULL, offsetof) no YxCore header uses.
+// Repeating a typedef of the same type is allowed, so <stddef.h> and
+// <cstddef> still mix with this.
+typedef __SIZE_TYPE__ size_t;
+typedef __PTRDIFF_TYPE__ ptrdiff_t;
 
 #define YX_DECL_EXPORT __attribute__((visibility("default")))
 #define YX_DECL_IMPORT __attribute__((visibility("default")))

@@ -9,10 +9,7 @@
 namespace Yx {
 
 enum ConnectionType {
-    AutoConnection = 0,
-    DirectConnection = 1,
-    QueuedConnection = 2,
-    BlockingQueuedConnection = 3,
+    AutoConnection = 0, DirectConnection = 1, QueuedConnection = 2, BlockingQueuedConnection = 3,
     UniqueConnection = 0x80
 };
 
