@@ -8,9 +8,38 @@
 #include <yxregularexpression.h>
 #include <yxstring.h>
 #include <yxstringlist.h>
+#include <yxtemporarydir.h>
+#include <yxtestchildprocess.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// With YXTST_RE_CHILD set, this program only uses patterns and prints what
+// it saw, before any test runs: missingLibrary() starts it so with a loader
+// that finds no usable PCRE2. Every use must fail as an invalid pattern does
+// (split gives no parts), none may crash.
+struct WithoutLibraryChild
+{
+    WithoutLibraryChild()
+    {
+        if (!std::getenv("YXTST_RE_CHILD"))
+            return;
+        const YxRegularExpression re("a+");
+        YxString text("baaa");
+        const bool quiet = !re.isValid() && !re.match(text).hasMatch() && !re.globalMatch(text).hasNext()
+                && text.indexOf(re) == -1 && !text.contains(re) && text.split(re).isEmpty()
+                && text.replace(re, "x") == "baaa" && re.captureCount() == -1
+                && !YxRegularExpression().isValid();
+        std::printf("%s|%s\n", quiet ? "soft" : "not soft", re.errorString().toUtf8().constData());
+        std::exit(0);
+    }
+} withoutLibraryChild;
+
+} // namespace
 
 class tst_YxRegularExpression : public YxObject
 {
@@ -28,6 +57,7 @@ private YX_SLOTS:
     void escape();
     void copiesAndEquality();
     void concurrentMatching();
+    void missingLibrary();
 };
 
 void tst_YxRegularExpression::namedGroups()
@@ -357,6 +387,25 @@ void tst_YxRegularExpression::concurrentMatching()
         w.join();
     for (int t = 0; t < threads; ++t)
         YXCOMPARE(good[size_t(t)], rounds);
+}
+
+void tst_YxRegularExpression::missingLibrary()
+{
+    // PCRE2 is loaded by the first pattern; a library that cannot be loaded
+    // makes every pattern invalid, and errorString() gives the loader's reason.
+    YxTemporaryDir dir;
+    YXVERIFY(dir.isValid());
+    const std::string broken = dir.filePath(YX_PCRE2_LIBRARY).toUtf8().constData();
+    std::FILE *f = std::fopen(broken.c_str(), "w"); // empty: "file too short"
+    YXVERIFY(f && std::fclose(f) == 0);
+
+    YxTestChildOptions options;
+    options.env = {"YXTST_RE_CHILD=1", "LD_LIBRARY_PATH=" + std::string(dir.path().toUtf8().constData())};
+    const YxTestChildResult run = yxRunChild("/proc/self/exe", {}, options);
+    YXVERIFY2(run.exitCode == 0, (run.problem + run.err).c_str());
+    YXCOMPARE(run.out.substr(0, 5), std::string("soft|"));
+    YXVERIFY2(run.out.find(YX_PCRE2_LIBRARY) != std::string::npos, run.out.c_str());
+    YXVERIFY2(run.out.find("too short") != std::string::npos, run.out.c_str());
 }
 
 YXTEST_APPLESS_MAIN(tst_YxRegularExpression)
