@@ -86,7 +86,8 @@ public:
     Self first(yxsizetype n) const { return self().left(n); }
     Self last(yxsizetype n) const { return self().right(n); }
     Self sliced(yxsizetype pos, yxsizetype n = -1) const { return self().mid(pos, n); }
-    Self chopped(yxsizetype n) const { return self().left(size() - n); }
+    // A negative n chops nothing (size() - n could overflow).
+    Self chopped(yxsizetype n) const { return self().left(n < 0 ? size() : size() - n); }
 
 protected:
     YxArrayHandle() noexcept : d(nullptr) {}
@@ -118,6 +119,13 @@ protected:
     {
         if (d && d->release())
             YxArrayData::free(d);
+    }
+    // The capacity to grow to for needed elements. Geometric from the
+    // block's capacity only when the block is ours: growing from a shared
+    // one would compound on every copy that is written to (s = s + c).
+    yxsizetype grownCapacity(yxsizetype needed) const noexcept
+    {
+        return YxArrayData::grownCapacity(d && !d->needsDetach() ? d->capacity : size(), needed);
     }
 
     YxArrayData *d;

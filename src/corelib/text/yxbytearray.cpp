@@ -29,7 +29,8 @@ yxsizetype findBytes(const char *hay, yxsizetype n, const char *needle, yxsizety
         from = from + n < 0 ? 0 : from + n;
     if (m == 0)
         return from <= n ? from : -1;
-    if (m > n)
+    // Not from + m > n: a from far past the end would overflow.
+    if (m > n || from > n - m)
         return -1;
     for (yxsizetype i = from; i + m <= n; ++i) {
         if (hay[i] == needle[0] && std::memcmp(hay + i, needle, size_t(m)) == 0)
@@ -198,7 +199,7 @@ YxByteArray &YxByteArray::replace(yxsizetype pos, yxsizetype len, const char *af
     }
     const yxsizetype newSize = n - len + alen;
     if (newSize > capacity() || !d || d->needsDetach())
-        detach(newSize > n ? YxArrayData::grownCapacity(capacity(), newSize) : n);
+        detach(newSize > n ? grownCapacity(newSize) : n);
     char *p = static_cast<char *>(d->data());
     std::memmove(p + pos + alen, p + pos + len, size_t(n - pos - len));
     if (alen)
@@ -213,7 +214,10 @@ YxByteArray &YxByteArray::append(yxsizetype count, char ch)
 {
     if (count > 0) {
         const yxsizetype old = size();
-        reserve(YxArrayData::grownCapacity(capacity(), old + count));
+        // Only when it does not fit: reserving the grown capacity on every
+        // call would reallocate every time, 1.5 times larger each.
+        if (old + count > capacity())
+            reserve(grownCapacity(old + count));
         resize(old + count, ch);
     }
     return *this;
@@ -401,8 +405,13 @@ YxByteArray YxByteArray::mid(yxsizetype pos, yxsizetype len) const
 {
     const yxsizetype n = size();
     if (pos < 0) {
-        if (len >= 0)
+        if (len >= 0) {
+            // A window that ends before the start is empty; without this
+            // check one ending just before it would read as len -1, the rest.
             len += pos;
+            if (len < 0)
+                return YxByteArray();
+        }
         pos = 0;
     }
     if (pos > n || (len < 0 && len != -1))

@@ -41,7 +41,8 @@ public:
     }
     constexpr View left(yxsizetype n) const noexcept { return mid(0, n < 0 ? 0 : n); }
     constexpr View right(yxsizetype n) const noexcept { return mid(n < m_size ? m_size - (n < 0 ? 0 : n) : 0); }
-    constexpr View chopped(yxsizetype n) const noexcept { return left(m_size - n); }
+    // A negative n chops nothing (m_size - n could overflow).
+    constexpr View chopped(yxsizetype n) const noexcept { return left(n < 0 ? m_size : m_size - n); }
     constexpr View first(yxsizetype n) const noexcept { return left(n); }
     constexpr View last(yxsizetype n) const noexcept { return right(n); }
     constexpr View sliced(yxsizetype pos, yxsizetype n = -1) const noexcept { return mid(pos, n); }

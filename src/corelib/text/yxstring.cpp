@@ -366,7 +366,7 @@ YxString &YxString::replace(yxsizetype pos, yxsizetype len, const YxChar *after,
     }
     const yxsizetype newSize = n - len + alen;
     if (newSize > capacity() || !d || d->needsDetach())
-        detach(newSize > n ? YxArrayData::grownCapacity(capacity(), newSize) : n);
+        detach(newSize > n ? grownCapacity(newSize) : n);
     char16_t *p = static_cast<char16_t *>(d->data());
     std::memmove(p + pos + alen, p + pos + len, size_t(n - pos - len) * sizeof(char16_t));
     if (alen)
@@ -427,7 +427,9 @@ YxString &YxString::insert(yxsizetype pos, const YxChar *str, yxsizetype len)
     if (!str || pos < 0)
         return *this;
     if (pos > size()) {
-        const YxString keep(str, len); // padding may move str
+        // Padding may move str. A negative len is no text, as for replace():
+        // the constructor would read it as NUL-terminated.
+        const YxString keep(str, len < 0 ? 0 : len);
         resize(pos, YxChar::Space);
         return replace(pos, 0, keep.constData(), keep.size());
     }
@@ -440,7 +442,8 @@ YxString &YxString::insert(yxsizetype pos, const YxString &str)
 }
 YxString &YxString::insert(yxsizetype pos, YxStringView str)
 {
-    return str.isNull() ? *this : insert(pos, str.data(), str.size());
+    // A null view is an empty text, as a null YxString is: it still pads.
+    return insert(pos, str.isNull() ? reinterpret_cast<const YxChar *>(emptyText) : str.data(), str.size());
 }
 YxString &YxString::insert(yxsizetype pos, const char *utf8) { return insert(pos, YxString(utf8)); }
 
@@ -569,8 +572,13 @@ YxString YxString::mid(yxsizetype pos, yxsizetype len) const
 {
     const yxsizetype n = size();
     if (pos < 0) {
-        if (len >= 0)
+        if (len >= 0) {
+            // A window that ends before the start is empty; without this
+            // check one ending just before it would read as len -1, the rest.
             len += pos;
+            if (len < 0)
+                return YxString();
+        }
         pos = 0;
     }
     if (pos > n || (len < 0 && len != -1))

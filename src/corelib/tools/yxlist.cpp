@@ -31,8 +31,13 @@ yxsizetype YxListData::grownCapacity(yxsizetype capacity, yxsizetype needed) noe
 bool YxListData::clampRange(yxsizetype &pos, yxsizetype &len, yxsizetype size) noexcept
 {
     if (pos < 0) {
-        if (len >= 0)
+        if (len >= 0) {
+            // Ending before the start: without this check a window ending
+            // just before it would read as len -1, the whole rest.
             len += pos;
+            if (len < 0)
+                return false;
+        }
         pos = 0;
     }
     if (pos >= size || len == 0 || (len < 0 && len != -1))

@@ -152,9 +152,10 @@ public:
     const T &front() const { return at(0); }
     T &back() { return last(); }
     const T &back() const { return last(); }
-    // The first or last n elements (n is clamped to the size).
-    YxList first(yxsizetype n) const { return mid(0, n); }
-    YxList last(yxsizetype n) const { return n >= m_size ? *this : mid(m_size - n); }
+    // The first or last n elements (n is clamped to the size; a negative n
+    // gives none, where mid() would read -1 as all).
+    YxList first(yxsizetype n) const { return mid(0, n < 0 ? 0 : n); }
+    YxList last(yxsizetype n) const { return n <= 0 ? YxList() : n >= m_size ? *this : mid(m_size - n); }
 
     T *data() noexcept { return m_data; }
     const T *data() const noexcept { return m_data; }

@@ -239,6 +239,13 @@ void tst_YxByteArray::searching()
     YXCOMPARE(a.mid(-2, 5), YxByteArray("one"));
     YXCOMPARE(a.right(3), YxByteArray("two"));
     YXVERIFY(a.mid(99).isNull());
+    // Ending just before the start is nothing, not the length -1 that means
+    // the rest; far-out counts and positions neither overflow nor read out.
+    YXVERIFY(a.mid(-2, 1).isNull() && a.mid(-4, 3).isNull());
+    YXCOMPARE(a.chopped(YX_INT64_MIN), a);
+    YXCOMPARE(a.indexOf("two", YX_INT64_MAX), yxsizetype(-1));
+    YXCOMPARE(a.indexOf('o', YX_INT64_MAX - 1), yxsizetype(-1));
+    YXCOMPARE(a.indexOf(YxByteArray("o"), YX_INT64_MAX), yxsizetype(-1));
     const YxByteArray withNul("a\0b\0c", 5);
     YXCOMPARE(withNul.indexOf('\0', 2), yxsizetype(3));
     YXCOMPARE(withNul.indexOf(YxByteArray("b\0c", 3)), yxsizetype(2));
@@ -340,6 +347,20 @@ void tst_YxByteArray::sharingAndTermination()
 
     YXVERIFY(YxByteArray().isNull() && !YxByteArray("").isNull());
     YXVERIFY(YxByteArray().constData() != nullptr && *YxByteArray().constData() == '\0');
+    // Growth stays geometric in the size: neither writing to a copy that
+    // shares the block nor append(n, c) into room already there grows the
+    // capacity again on every call.
+    YxByteArray grown("x"), counted;
+    for (int i = 0; i < 24; ++i) {
+        YxByteArray copy = grown;
+        grown = copy.append('.');
+        counted.append(1, '.');
+    }
+    YXCOMPARE(grown, "x" + YxByteArray(24, '.'));
+    YXCOMPARE(counted, YxByteArray(24, '.'));
+    YXVERIFY2(grown.capacity() < 64 && counted.capacity() < 64,
+              (YxByteArray::number(grown.capacity()) + " " + YxByteArray::number(counted.capacity())).constData());
+
     YxByteArray t("abcdef");
     t.truncate(2);
     YXCOMPARE(t.constData()[2], '\0');

@@ -275,6 +275,8 @@ void tst_YxList::midClamps()
     const Case cases[] = {
         {0, -1, {0, 1, 2, 3, 4}}, {2, -1, {2, 3, 4}}, {1, 2, {1, 2}}, {3, 10, {3, 4}},
         {-2, 3, {0}},             {5, -1, {}},        {9, 2, {}},     {2, 0, {}},
+        // Ending just before the start, the length comes out as -1: still nothing.
+        {-2, 1, {}},              {-5, 4, {}},        {-3, 1, {}},
     };
     for (const Case &c : cases)
         YXVERIFY2(list.mid(c.pos, c.len) == c.expected,
@@ -282,6 +284,9 @@ void tst_YxList::midClamps()
     YXVERIFY(list.first(2) == (YxList<int>{0, 1}));
     YXVERIFY(list.last(2) == (YxList<int>{3, 4}));
     YXVERIFY(list.last(9) == list);
+    // A negative count is no elements, however negative.
+    YXVERIFY(list.first(-1).isEmpty() && list.first(YX_INT64_MIN).isEmpty());
+    YXVERIFY(list.last(-1).isEmpty() && list.last(YX_INT64_MIN).isEmpty());
 }
 
 void tst_YxList::reorderAndResize()

@@ -491,6 +491,9 @@ void tst_YxString::slicingClamps()
         {s.left(3), "abc"},        {s.left(-1), ""},        {s.left(99), "abcdef"},
         {s.right(2), "ef"},        {s.right(99), "abcdef"}, {s.chopped(2), "abcd"},
         {s.chopped(99), ""},       {YxString().mid(0), nullptr},
+        // A window ending just before the start (length -1 once clamped)
+        // and counts too negative to subtract from the size.
+        {s.mid(-2, 1), nullptr},   {s.mid(-6, 5), nullptr}, {s.chopped(YX_INT64_MIN), "abcdef"},
     };
     for (const Case &c : cases) {
         YXCOMPARE(c.actual.isNull(), c.expected == nullptr);
@@ -546,6 +549,8 @@ void tst_YxString::slicingClamps()
     YXVERIFY(view.first(2) == YxLatin1String("ab") && view.last(2) == YxLatin1String("ef"));
     YXVERIFY(view.sliced(1, 2) == YxLatin1String("bc") && view.chopped(2) == YxLatin1String("abcd"));
     YXVERIFY(view.chopped(99).isEmpty() && view.chopped(-1) == YxLatin1String("abcdef"));
+    YXVERIFY(view.chopped(YX_INT64_MIN) == YxLatin1String("abcdef"));
+    YXVERIFY(latin1.chopped(YX_INT64_MIN) == YxLatin1String("abcdef"));
     YXVERIFY(YxStringView().mid(0).isNull() && YxStringView().right(2).isNull());
     YXVERIFY(YxLatin1String().left(3).isNull() && YxLatin1String().right(1).isNull());
     static_assert(YxStringView(u"abc").mid(1).size() == 2 && YxLatin1String("abc").right(5).size() == 3);
@@ -564,6 +569,16 @@ void tst_YxString::editing()
     YxString pad("ab");
     pad.insert(4, 'x'); // past the end: padded with spaces
     YXCOMPARE(pad, YxString("ab  x"));
+    // An empty text pads too, whatever form it takes, a null one included.
+    const YxString emptyInserted[] = {YxString("ab").insert(4, YxString()), YxString("ab").insert(4, ""),
+                                      YxString("ab").insert(4, YxStringView()),
+                                      YxString("ab").insert(4, YxStringView(u""))};
+    for (const YxString &padded : emptyInserted)
+        YXCOMPARE(padded, YxString("ab  "));
+    // A negative length inserts nothing, past the end as before it.
+    const YxString text("xyz");
+    YXCOMPARE(YxString("ab").insert(1, text.constData(), -1), YxString("ab"));
+    YXCOMPARE(YxString("ab").insert(4, text.constData(), -1), YxString("ab  "));
 
     // Arguments that alias the string itself.
     YxString self("abc");
@@ -732,6 +747,15 @@ void tst_YxString::implicitSharing()
     target = YxString("new");
     YXCOMPARE(target, YxString("new"));
     YXCOMPARE(moved, YxString("shared text"));
+
+    // Each round writes to a copy that shares the block: the copy is sized
+    // from the text, not grown from the shared block's capacity, which
+    // would compound round after round.
+    YxString grown("x");
+    for (int i = 0; i < 24; ++i)
+        grown = grown + YxChar('x');
+    YXCOMPARE(grown, YxString(25, YxChar('x')));
+    YXVERIFY2(grown.capacity() < 64, YxString::number(grown.capacity()).toUtf8().constData());
 }
 
 void tst_YxString::sharedAcrossThreads()
