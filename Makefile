@@ -136,7 +136,7 @@ bench: bench-deps
 # A package list "a,b" installs both for one check.
 FUZZ_DEPS = clang++/clang,libclang-rt-dev pc:libxml-2.0/libxml2-dev
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = commandline reports text regex yxmeta
+FUZZ_TARGETS = commandline reports text regex yxmeta containers
 
 fuzz:
 	$(MAKE) deps DEPS_EXTRA="$(FUZZ_DEPS)"
