@@ -5,7 +5,9 @@
 // changed, a copy that shares a block, a position far out of range. The input
 // is read as a list of operations; each is applied to the YxCore object and
 // to a plain reference model, and after every step the two must agree on the
-// size, every element and what the operation returned.
+// size, every element and what the operation returned. The list's elements
+// count themselves, and can be made to throw when copied, so that leaks,
+// double destruction and a list left unsound by a failed operation show up.
 //
 // The models follow the header comments: positions and lengths of slices are
 // clamped (len -1: to the end; a view's negative position counts as 0 without
@@ -226,16 +228,23 @@ struct Item
 {
     enum : uint32_t { Alive = 0xa11e, Dead = 0xdead };
     static long live;
+    // Copies (constructing or assigning) past this budget throw.
+    static long copiesLeft;
+    static constexpr long noLimit = 1L << 62;
+    struct CopyFailed
+    {
+    };
     std::string text;
     uint32_t tag = Alive;
 
     Item() { ++live; }
     Item(std::string t) : text(std::move(t)) { ++live; }
-    Item(const Item &o) : text((o.check(), o.text)) { ++live; }
+    Item(const Item &o) : text((o.check(), spendCopy(), o.text)) { ++live; }
     Item(Item &&o) noexcept : text((o.check(), std::move(o.text))) { ++live; }
     Item &operator=(const Item &o)
     {
         check(), o.check();
+        spendCopy();
         text = o.text;
         return *this;
     }
@@ -257,8 +266,14 @@ struct Item
             fail("an element used while not alive", __LINE__);
     }
     bool operator==(const Item &o) const { return check(), o.check(), text == o.text; }
+    static void spendCopy()
+    {
+        if (copiesLeft-- <= 0)
+            throw CopyFailed();
+    }
 };
 long Item::live = 0;
+long Item::copiesLeft = Item::noLimit;
 
 // ---- state ---------------------------------------------------------------------
 
@@ -295,8 +310,10 @@ void checkList(const YxList<Item> &l, const std::vector<std::string> &m)
 {
     EXPECT(l.size() == i64(m.size()));
     EXPECT(l.capacity() >= l.size());
-    for (size_t i = 0; i < m.size(); ++i)
+    for (size_t i = 0; i < m.size(); ++i) {
+        l.at(i64(i)).check();
         EXPECT(l.at(i64(i)).text == m[i]);
+    }
 }
 void checkString(const YxString &s, const std::u16string &m, i64 peak)
 {
@@ -734,6 +751,24 @@ void listCopies(State &s, Input &in)
     EXPECT((s.list != s.other) == (s.mList != s.mOther));
 }
 
+// The list operations again, with copies of elements that throw after a
+// few. What a failed operation leaves is not promised beyond this: the
+// lists stay sound, every element alive and counted once, nothing leaked.
+void listThrowing(State &s, Input &in)
+{
+    static void (*const listOperations[])(State &, Input &) = {
+        listAppend, listInsert, listRemoveMatching, listResize, listSlice, listSearch, listReorder, listCopies,
+    };
+    Item::copiesLeft = in.below(4);
+    try {
+        listOperations[in.byte() % 8](s, in);
+    } catch (const Item::CopyFailed &) {
+        s.mList = modelOf(s.list);
+        s.mOther = modelOf(s.other);
+    }
+    Item::copiesLeft = Item::noLimit;
+}
+
 // ---- YxString operations ---------------------------------------------------------
 
 // Applies an edit to the string itself or to its copy (which may share its
@@ -957,6 +992,13 @@ void stringSlice(State &s, Input &in)
         EXPECT(modelOf(lv.left(len)) == headOf(lm, len));
         EXPECT(modelOf(lv.right(len)) == tailOf(lm, len));
         EXPECT(modelOf(lv.chopped(len)) == choppedOf(lm, len));
+        // Characters above 0x7f are Latin-1, not sign-extended bytes.
+        for (i64 k = 0; k < lv.size(); ++k)
+            EXPECT(lv.at(k).unicode() == static_cast<unsigned char>(l[size_t(k)]));
+        if (!l.empty())
+            EXPECT(lv.front() == lv.at(0) && lv.back() == lv.at(lv.size() - 1));
+        for (i64 k = 0; k < v.size(); ++k)
+            EXPECT(v[k] == t.at(k));
         break;
     }
     }
@@ -1585,6 +1627,7 @@ const Operation operations[] = {
     {"list search", listSearch},
     {"list reorder", listReorder},
     {"list copies", listCopies},
+    {"list with throwing copies", listThrowing},
     {"string append", stringAppend},
     {"string insert", stringInsert},
     {"string remove/replace", stringRemoveReplace},
