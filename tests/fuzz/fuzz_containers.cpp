@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -398,28 +399,9 @@ std::string freshBytes(Input &in, bool withNul = true)
     return t;
 }
 
-// A YxString argument: a fresh one, the string itself, its copy, or a slice
-// of it. The reference may be to the string being changed.
-const YxString &stringArg(State &s, Input &in, YxString &holder, std::u16string &model)
-{
-    switch (in.byte() % 4) {
-    case 0: model = s.mStr; return s.str;
-    case 1: model = s.mStr2; return s.str2;
-    case 2: {
-        const i64 pos = in.hostile(s.str.size()), len = in.hostile(s.str.size());
-        holder = s.str.mid(pos, len);
-        model = ownedMid(s.mStr, pos, len);
-        EXPECT(modelOf(holder) == model);
-        return holder;
-    }
-    default:
-        model = freshText(in).utf16;
-        holder = YxString::fromUtf16(model.data(), i64(model.size()));
-        return holder;
-    }
-}
-// A view: of a fresh text (kept in model), of the string itself or a
-// slice of it, pointing into the storage that the operation may move.
+// A view for YxString's view overloads: of a fresh text (kept in model), of
+// the string itself or a slice of it, pointing into the storage that the
+// operation may move.
 YxStringView viewArg(State &s, Input &in, std::u16string &model)
 {
     if (in.flag()) {
@@ -433,31 +415,12 @@ YxStringView viewArg(State &s, Input &in, std::u16string &model)
     model = expected;
     return v;
 }
-const YxByteArray &bytesArg(State &s, Input &in, YxByteArray &holder, std::string &model)
-{
-    switch (in.byte() % 4) {
-    case 0: model = s.mBytes; return s.bytes;
-    case 1: model = s.mBytes2; return s.bytes2;
-    case 2: {
-        const i64 pos = in.hostile(s.bytes.size()), len = in.hostile(s.bytes.size());
-        holder = s.bytes.mid(pos, len);
-        model = ownedMid(s.mBytes, pos, len);
-        EXPECT(modelOf(holder) == model);
-        return holder;
-    }
-    default:
-        model = freshBytes(in);
-        holder = YxByteArray(model.data(), i64(model.size()));
-        return holder;
-    }
-}
-// Pointer and length into the array itself or a fresh text.
-const char *rawBytesArg(State &s, Input &in, std::string &model, std::string &keep)
+// Pointer and length into the array itself or a fresh text (kept in model).
+const char *rawBytesArg(State &s, Input &in, std::string &model)
 {
     if (in.flag()) {
-        keep = freshBytes(in);
-        model = keep;
-        return keep.data();
+        model = freshBytes(in);
+        return model.data();
     }
     const i64 pos = in.below(s.bytes.size() + 1);
     const i64 len = in.below(s.bytes.size() - pos + 1);
@@ -470,6 +433,96 @@ std::u16string latin1Model(const std::string &bytes)
     for (char c : bytes)
         out += char16_t(static_cast<unsigned char>(c));
     return out;
+}
+
+// YxString and YxByteArray are edited, sliced, searched and compared by the
+// same names, so one body per kind of operation serves both. A side says
+// which texts of the state it works on (the text and a copy that may share
+// its block: a write to one must never show in the other), the view over it
+// and how it makes its operands. Where the two APIs really differ, the
+// bodies say so.
+struct StringSide
+{
+    using Owned = YxString;
+    using View = YxStringView;
+    using Model = std::u16string;
+    using Char = YxChar;
+    static constexpr bool isString = true;
+
+    static Owned &text(State &s, bool second = false) { return second ? s.str2 : s.str; }
+    static Model &model(State &s, bool second = false) { return second ? s.mStr2 : s.mStr; }
+    static Char unit(char16_t c) { return YxChar(c); }
+    static char16_t unitOf(YxChar c) { return c.unicode(); }
+    static Owned fresh(Input &in, Model &model)
+    {
+        model = freshText(in).utf16;
+        return YxString::fromUtf16(model.data(), i64(model.size()));
+    }
+    // The const char * overloads read UTF-8.
+    static std::string literal(Input &in, Model &model)
+    {
+        const Text t = freshText(in);
+        model = t.utf16;
+        return t.utf8;
+    }
+    // Null for a view of a null string.
+    static const YxChar *pointerArg(State &s, Input &in, Model &model) { return viewArg(s, in, model).data(); }
+};
+struct BytesSide
+{
+    using Owned = YxByteArray;
+    using View = YxLatin1String;
+    using Model = std::string;
+    using Char = char;
+    static constexpr bool isString = false;
+
+    static Owned &text(State &s, bool second = false) { return second ? s.bytes2 : s.bytes; }
+    static Model &model(State &s, bool second = false) { return second ? s.mBytes2 : s.mBytes; }
+    static Char unit(char c) { return c; }
+    static char unitOf(char c) { return c; }
+    static Owned fresh(Input &in, Model &model)
+    {
+        model = freshBytes(in);
+        return YxByteArray(model.data(), i64(model.size()));
+    }
+    // The const char * overloads stop at the first NUL: none in these.
+    static std::string literal(Input &in, Model &model)
+    {
+        model = freshBytes(in, false);
+        return model;
+    }
+    static const char *pointerArg(State &s, Input &in, Model &model) { return rawBytesArg(s, in, model); }
+};
+
+// An owned argument: a fresh one, the text itself, its copy, or a slice of
+// it. The reference may be to the text being changed.
+template <typename T>
+const typename T::Owned &ownedArg(State &s, Input &in, typename T::Owned &holder, typename T::Model &model)
+{
+    const typename T::Owned &t = T::text(s);
+    switch (in.byte() % 4) {
+    case 0: model = T::model(s); return t;
+    case 1: model = T::model(s, true); return T::text(s, true);
+    case 2: {
+        const i64 pos = in.hostile(t.size()), len = in.hostile(t.size());
+        holder = t.mid(pos, len);
+        model = ownedMid(T::model(s), pos, len);
+        EXPECT(modelOf(holder) == model);
+        return holder;
+    }
+    default:
+        holder = T::fresh(in, model);
+        return holder;
+    }
+}
+// One unit: of the text itself, or the fallback.
+template <typename T>
+typename T::Char unitArg(State &s, Input &in, char fallback, typename T::Model &model)
+{
+    const typename T::Owned &t = T::text(s);
+    const typename T::Char c = t.isEmpty() || in.flag() ? T::unit(fallback) : t.at(in.below(t.size()));
+    model = typename T::Model(1, T::unitOf(c));
+    return c;
 }
 
 // ---- YxList operations -----------------------------------------------------------
@@ -769,187 +822,217 @@ void listThrowing(State &s, Input &in)
     Item::copiesLeft = Item::noLimit;
 }
 
-// ---- YxString operations ---------------------------------------------------------
+// ---- YxString and YxByteArray operations ---------------------------------------
 
-// Applies an edit to the string itself or to its copy (which may share its
-// block): a write to one must never show in the other.
-YxString &target(State &s, bool second) { return second ? s.str2 : s.str; }
-std::u16string &targetModel(State &s, bool second) { return second ? s.mStr2 : s.mStr; }
-
-void stringAppend(State &s, Input &in)
+template <typename T>
+void textAppend(State &s, Input &in)
 {
-    YxString holder;
-    std::u16string arg;
-    const bool prepend = in.flag();
-    switch (in.byte() % 6) {
-    case 0: {
-        const YxString &a = stringArg(s, in, holder, arg);
-        prepend ? s.str.prepend(a) : s.str.append(a);
-        break;
-    }
+    typename T::Owned holder;
+    typename T::Model arg;
+    typename T::Owned &t = T::text(s);
+    typename T::Model &m = T::model(s);
+    bool prepend = in.flag();
+    const auto edit = [&](const auto &...a) { prepend ? t.prepend(a...) : t.append(a...); };
+    const unsigned k = in.byte() % (T::isString ? 7 : 5);
+    switch (k) {
+    case 0: edit(ownedArg<T>(s, in, holder, arg)); break;
     case 1: {
-        const YxStringView v = viewArg(s, in, arg);
-        prepend ? s.str.prepend(v) : s.str.append(v);
+        const auto *p = T::pointerArg(s, in, arg);
+        edit(p, i64(arg.size()));
         break;
     }
     case 2: {
-        const YxStringView v = viewArg(s, in, arg);
-        prepend ? s.str.prepend(v.data(), v.size()) : s.str.append(v.data(), v.size());
+        const std::string l = T::literal(in, arg);
+        edit(l.c_str());
         break;
     }
-    case 3: {
-        const Text t = freshText(in);
-        arg = t.utf16;
-        prepend ? s.str.prepend(t.utf8.c_str()) : s.str.append(t.utf8.c_str());
+    case 3: edit(unitArg<T>(s, in, 'c', arg)); break;
+    default:
+        if constexpr (T::isString) {
+            // Only YxString takes a view, UTF-8 in a YxByteArray and Latin-1.
+            if (k == 4) {
+                edit(viewArg(s, in, arg));
+            } else if (k == 5) {
+                const Text f = freshText(in);
+                arg = f.utf16;
+                edit(YxByteArray(f.utf8.data(), i64(f.utf8.size())));
+            } else {
+                const std::string l = freshBytes(in);
+                arg = latin1Model(l);
+                if (prepend)
+                    t.prepend(YxLatin1String(l.data(), i64(l.size())));
+                else
+                    t += YxString(YxLatin1String(l.data(), i64(l.size())));
+            }
+        } else {
+            // Only YxByteArray appends a run of one byte (and only appends it).
+            const i64 n = in.below(6) - 1;
+            t.append(n, 'n');
+            arg.assign(size_t(std::max<i64>(n, 0)), 'n');
+            prepend = false;
+        }
         break;
     }
-    case 4: {
-        const Text t = freshText(in);
-        arg = t.utf16;
-        const YxByteArray utf8(t.utf8.data(), i64(t.utf8.size()));
-        prepend ? s.str.prepend(utf8) : s.str.append(utf8);
-        break;
-    }
-    default: {
-        const std::string l = freshBytes(in);
-        arg = latin1Model(l);
-        if (prepend)
-            s.str.prepend(YxLatin1String(l.data(), i64(l.size())));
-        else
-            s.str += YxString(YxLatin1String(l.data(), i64(l.size())));
-        break;
-    }
-    }
-    s.mStr = prepend ? arg + s.mStr : s.mStr + arg;
+    m = prepend ? arg + m : m + arg;
 }
 
-void stringInsert(State &s, Input &in)
+template <typename T>
+void textInsert(State &s, Input &in)
 {
-    YxString holder;
-    std::u16string arg;
-    const i64 pos = in.nearby(s.str.size());
-    switch (in.byte() % 5) {
-    case 0: s.str.insert(pos, stringArg(s, in, holder, arg)); break;
-    case 1: s.str.insert(pos, viewArg(s, in, arg)); break;
-    case 2: {
-        // A negative length is no text, wherever it goes.
-        const YxStringView v = viewArg(s, in, arg);
-        const bool negative = in.byte() % 4 == 0;
-        s.str.insert(pos, v.data(), negative ? -1 : v.size());
-        if (!v.data())
+    typename T::Owned holder;
+    typename T::Model arg;
+    typename T::Owned &t = T::text(s);
+    const i64 pos = in.nearby(t.size());
+    switch (in.byte() % (T::isString ? 5 : 4)) {
+    case 0: t.insert(pos, ownedArg<T>(s, in, holder, arg)); break;
+    case 1: {
+        const auto *p = T::pointerArg(s, in, arg);
+        i64 len = i64(arg.size());
+        // A negative length is no text to YxString, wherever it goes; to
+        // YxByteArray it means NUL-terminated, so it gets sizes only.
+        if constexpr (T::isString) {
+            if (in.byte() % 4 == 0)
+                len = -1;
+        }
+        t.insert(pos, p, len);
+        if (!p)
             return; // no text at all, not even an empty one: nothing to pad for
-        if (negative)
+        if (len < 0)
             arg.clear();
         break;
     }
-    case 3: {
-        const Text t = freshText(in);
-        arg = t.utf16;
-        s.str.insert(pos, t.utf8.c_str());
+    case 2: {
+        const std::string l = T::literal(in, arg);
+        t.insert(pos, l.c_str());
         break;
     }
-    default: {
-        const YxChar c = s.str.isEmpty() || in.flag() ? YxChar(u'q') : s.str.at(in.below(s.str.size()));
-        arg = std::u16string(1, c.unicode());
-        s.str.insert(pos, c);
+    case 3: t.insert(pos, unitArg<T>(s, in, 'q', arg)); break;
+    default:
+        if constexpr (T::isString) // only YxString takes a view
+            t.insert(pos, viewArg(s, in, arg));
         break;
     }
-    }
-    insertPadded(s.mStr, pos, arg);
+    insertPadded(T::model(s), pos, arg);
 }
 
-void stringRemoveReplace(State &s, Input &in)
+template <typename T>
+void textRemoveReplace(State &s, Input &in)
 {
     const bool second = in.flag();
-    YxString &t = target(s, second);
-    std::u16string &m = targetModel(s, second);
+    typename T::Owned &t = T::text(s, second);
+    typename T::Model &m = T::model(s, second);
     const i64 pos = in.hostile(t.size()), len = in.hostile(t.size());
-    YxString holder;
-    std::u16string arg;
-    switch (in.byte() % 4) {
+    typename T::Owned holder;
+    typename T::Model arg;
+    switch (in.byte() % (T::isString ? 4 : 3)) {
     case 0:
         t.remove(pos, len);
         removeAt(m, pos, len);
         break;
     case 1: {
-        const YxString &a = stringArg(s, in, holder, arg);
+        const typename T::Owned &a = ownedArg<T>(s, in, holder, arg);
         t.replace(pos, len, a);
         replaceAt(m, pos, len, arg);
         break;
     }
     case 2: {
-        const YxStringView v = viewArg(s, in, arg);
-        t.replace(pos, len, v.data(), v.size());
+        const auto *p = T::pointerArg(s, in, arg);
+        t.replace(pos, len, p, i64(arg.size()));
         replaceAt(m, pos, len, arg);
         break;
     }
     default:
-        t.replace(pos, len, YxChar(u'r'));
-        replaceAt(m, pos, len, std::u16string(u"r"));
+        if constexpr (T::isString) { // only YxString replaces a range by one character
+            t.replace(pos, len, YxChar(u'r'));
+            replaceAt(m, pos, len, std::u16string(u"r"));
+        }
         break;
     }
 }
 
-void stringReplaceText(State &s, Input &in)
+template <typename T>
+void textReplaceText(State &s, Input &in)
 {
-    YxString holderB, holderA;
-    std::u16string before, after;
-    const YxString &b = stringArg(s, in, holderB, before);
-    const YxString &a = stringArg(s, in, holderA, after);
-    const std::u16string old = s.mStr;
-    switch (in.byte() % 4) {
+    using Model = typename T::Model;
+    typename T::Owned holderB, holderA;
+    Model before, after;
+    const typename T::Owned &b = ownedArg<T>(s, in, holderB, before);
+    const typename T::Owned &a = ownedArg<T>(s, in, holderA, after);
+    typename T::Owned &t = T::text(s);
+    Model &m = T::model(s);
+    const Model old = m;
+    switch (in.byte() % (T::isString ? 5 : 4)) {
     case 0:
-        if (before.empty() && (old.size() + 1) * (after.size() + 1) > 1024)
-            return; // a text this long only slows the run down
-        s.str.replace(b, a);
-        if (before.empty()) {
-            std::u16string out = after;
-            for (char16_t c : old)
+        if (!before.empty()) {
+            t.replace(b, a);
+            m = replaced(old, before, after);
+        } else if constexpr (T::isString) {
+            // An empty pattern matches before every character and at the
+            // end of a YxString; a YxByteArray is left as it is.
+            if ((old.size() + 1) * (after.size() + 1) > 1024)
+                return; // a text this long only slows the run down
+            t.replace(b, a);
+            Model out = after;
+            for (auto c : old)
                 out.append(1, c).append(after);
-            s.mStr = out;
+            m = out;
         } else {
-            s.mStr = replaced(old, before, after);
+            t.replace(b, a);
         }
         break;
     case 1:
         if (before.empty())
             return;
-        s.str.remove(b);
-        s.mStr = replaced(old, before, std::u16string());
+        t.replace(T::unit(before[0]), a);
+        m = replaced(old, Model(1, before[0]), after);
         break;
     case 2: {
         if (before.empty())
             return;
-        const YxChar c(before[0]), d(after.empty() ? u'-' : after[0]);
-        s.str.replace(c, d);
-        std::replace(s.mStr.begin(), s.mStr.end(), c.unicode(), d.unicode());
+        const auto c = before[0], d = after.empty() ? typename Model::value_type('-') : after[0];
+        t.replace(T::unit(c), T::unit(d));
+        std::replace(m.begin(), m.end(), c, d);
         break;
     }
+    case 3:
+        if constexpr (T::isString) { // only YxString removes a pattern
+            if (before.empty())
+                return;
+            t.remove(b);
+            m = replaced(old, before, Model());
+        } else { // only YxByteArray takes NUL-terminated patterns
+            // They see the texts up to their first NUL.
+            const std::string bf = before.c_str(), af = after.c_str();
+            t.replace(bf.c_str(), af.c_str());
+            m = bf.empty() ? old : replaced(old, bf, af);
+        }
+        break;
     default:
-        // Case-insensitive, where folding is plain ASCII.
-        if (before.empty() || !isAscii(old) || !isAscii(before))
-            return;
-        s.str.replace(b, a, Yx::CaseInsensitive);
-        {
-            const std::u16string lower = asciiLower(old), key = asciiLower(before);
-            std::u16string out;
+        if constexpr (T::isString) { // only YxString folds case
+            // Where folding is plain ASCII.
+            if (before.empty() || !isAscii(old) || !isAscii(before))
+                return;
+            t.replace(b, a, Yx::CaseInsensitive);
+            const Model lower = asciiLower(old), key = asciiLower(before);
+            Model out;
             size_t last = 0;
-            for (size_t at = lower.find(key); at != std::u16string::npos; at = lower.find(key, last)) {
+            for (size_t at = lower.find(key); at != Model::npos; at = lower.find(key, last)) {
                 out.append(old, last, at - last).append(after);
                 last = at + key.size();
             }
-            s.mStr = out.append(old, last, std::u16string::npos);
+            m = out.append(old, last, Model::npos);
         }
         break;
     }
 }
 
-void stringSlice(State &s, Input &in)
+template <typename T>
+void textSlice(State &s, Input &in)
 {
-    const YxString &t = s.str;
-    const std::u16string &m = s.mStr;
+    typename T::Owned &t = T::text(s);
+    typename T::Model &m = T::model(s);
     const i64 pos = in.hostile(t.size()), len = in.hostile(t.size());
-    const YxStringView v(t);
+    const typename T::View v(t);
     switch (in.byte() % 7) {
     case 0:
         EXPECT(modelOf(t.mid(pos, len)) == ownedMid(m, pos, len));
@@ -973,240 +1056,282 @@ void stringSlice(State &s, Input &in)
         EXPECT(modelOf(t.chopped(len)) == choppedOf(m, len));
         EXPECT(modelOf(v.chopped(len)) == choppedOf(m, len));
         break;
-    case 4: {
-        s.str.truncate(pos);
-        if (pos < i64(s.mStr.size()))
-            s.mStr.resize(size_t(std::max<i64>(pos, 0)));
+    case 4:
+        t.truncate(pos);
+        if (pos < i64(m.size()))
+            m.resize(size_t(std::max<i64>(pos, 0)));
         break;
-    }
     case 5:
-        s.str.chop(len);
+        t.chop(len);
         if (len > 0)
-            s.mStr.resize(size_t(std::max<i64>(i64(s.mStr.size()) - std::min<i64>(len, i64(s.mStr.size())), 0)));
+            m.resize(size_t(i64(m.size()) - std::min<i64>(len, i64(m.size()))));
         break;
-    default: {
-        const std::string l = freshBytes(in);
-        const YxLatin1String lv(l.data(), i64(l.size()));
-        const std::string lm = l;
-        EXPECT(modelOf(lv.mid(pos, len)) == viewMid(lm, pos, len));
-        EXPECT(modelOf(lv.left(len)) == headOf(lm, len));
-        EXPECT(modelOf(lv.right(len)) == tailOf(lm, len));
-        EXPECT(modelOf(lv.chopped(len)) == choppedOf(lm, len));
-        // Characters above 0x7f are Latin-1, not sign-extended bytes.
-        for (i64 k = 0; k < lv.size(); ++k)
-            EXPECT(lv.at(k).unicode() == static_cast<unsigned char>(l[size_t(k)]));
-        if (!l.empty())
-            EXPECT(lv.front() == lv.at(0) && lv.back() == lv.at(lv.size() - 1));
-        for (i64 k = 0; k < v.size(); ++k)
-            EXPECT(v[k] == t.at(k));
-        break;
-    }
-    }
-}
-
-void stringSearch(State &s, Input &in)
-{
-    std::u16string needle;
-    YxString holder;
-    const YxStringView hayView(s.str);
-    const std::u16string &hay = s.mStr;
-    const i64 from = in.hostile(s.str.size());
-    switch (in.byte() % 4) {
-    case 0: {
-        const YxString &n = stringArg(s, in, holder, needle);
-        EXPECT(s.str.indexOf(n, from) == modelIndexOf(hay, needle, from));
-        EXPECT(s.str.lastIndexOf(n, from) == modelLastIndexOf(hay, needle, from));
-        EXPECT(s.str.contains(n) == (hay.find(needle) != std::u16string::npos));
-        EXPECT(s.str.count(n) == modelCount(hay, needle));
-        EXPECT(s.str.startsWith(n) == modelStartsWith(hay, needle));
-        EXPECT(s.str.endsWith(n) == modelEndsWith(hay, needle));
-        if (isAscii(hay) && isAscii(needle)) {
-            const std::u16string lh = asciiLower(hay), ln = asciiLower(needle);
-            EXPECT(s.str.indexOf(n, from, Yx::CaseInsensitive) == modelIndexOf(lh, ln, from));
-            EXPECT(s.str.lastIndexOf(n, from, Yx::CaseInsensitive) == modelLastIndexOf(lh, ln, from));
-            EXPECT(s.str.count(n, Yx::CaseInsensitive) == modelCount(lh, ln));
-            EXPECT(s.str.startsWith(n, Yx::CaseInsensitive) == modelStartsWith(lh, ln));
-            EXPECT(s.str.endsWith(n, Yx::CaseInsensitive) == modelEndsWith(lh, ln));
-        }
-        break;
-    }
-    case 1: {
-        const YxStringView n = viewArg(s, in, needle);
-        EXPECT(s.str.indexOf(n, from) == modelIndexOf(hay, needle, from));
-        EXPECT(s.str.lastIndexOf(n, from) == modelLastIndexOf(hay, needle, from));
-        EXPECT(s.str.contains(n) == (hay.find(needle) != std::u16string::npos));
-        EXPECT(s.str.count(n) == modelCount(hay, needle));
-        EXPECT(s.str.startsWith(n) == modelStartsWith(hay, needle));
-        EXPECT(s.str.endsWith(n) == modelEndsWith(hay, needle));
-        EXPECT(hayView.indexOf(n, from) == modelIndexOf(hay, needle, from));
-        EXPECT(hayView.lastIndexOf(n, from) == modelLastIndexOf(hay, needle, from));
-        EXPECT(hayView.contains(n) == (hay.find(needle) != std::u16string::npos));
-        EXPECT(hayView.startsWith(n) == modelStartsWith(hay, needle));
-        EXPECT(hayView.endsWith(n) == modelEndsWith(hay, needle));
-        break;
-    }
-    case 2: {
-        const std::string l = freshBytes(in);
-        const YxLatin1String n(l.data(), i64(l.size()));
-        needle = latin1Model(l);
-        EXPECT(s.str.indexOf(n, from) == modelIndexOf(hay, needle, from));
-        EXPECT(s.str.contains(n) == (hay.find(needle) != std::u16string::npos));
-        EXPECT(s.str.startsWith(n) == modelStartsWith(hay, needle));
-        EXPECT(s.str.endsWith(n) == modelEndsWith(hay, needle));
-        EXPECT(hayView.indexOf(n, from) == modelIndexOf(hay, needle, from));
-        EXPECT(hayView.contains(n) == (hay.find(needle) != std::u16string::npos));
-        EXPECT(hayView.startsWith(n) == modelStartsWith(hay, needle));
-        EXPECT(hayView.endsWith(n) == modelEndsWith(hay, needle));
-        if (isAscii(hay) && isAscii(needle)) {
-            const std::u16string lh = asciiLower(hay), ln = asciiLower(needle);
-            EXPECT(s.str.indexOf(n, from, Yx::CaseInsensitive) == modelIndexOf(lh, ln, from));
-            EXPECT(s.str.startsWith(n, Yx::CaseInsensitive) == modelStartsWith(lh, ln));
-            EXPECT(s.str.endsWith(n, Yx::CaseInsensitive) == modelEndsWith(lh, ln));
-        }
-        break;
-    }
-    default: {
-        const YxChar c = s.str.isEmpty() || in.flag() ? YxChar(u'a') : s.str.at(in.below(s.str.size()));
-        needle = std::u16string(1, c.unicode());
-        EXPECT(s.str.indexOf(c, from) == modelIndexOf(hay, needle, from));
-        EXPECT(s.str.lastIndexOf(c, from) == modelLastIndexOf(hay, needle, from));
-        EXPECT(s.str.contains(c) == (hay.find(needle) != std::u16string::npos));
-        EXPECT(s.str.count(c) == modelCount(hay, needle));
-        EXPECT(s.str.startsWith(c) == modelStartsWith(hay, needle));
-        EXPECT(s.str.endsWith(c) == modelEndsWith(hay, needle));
-        EXPECT(hayView.indexOf(c, from) == modelIndexOf(hay, needle, from));
-        EXPECT(hayView.lastIndexOf(c, from) == modelLastIndexOf(hay, needle, from));
-        EXPECT(hayView.startsWith(c) == modelStartsWith(hay, needle));
-        EXPECT(hayView.endsWith(c) == modelEndsWith(hay, needle));
-        break;
-    }
-    }
-}
-
-// Every way of ordering the string against another text must agree: with a
-// YxString, a view, UTF-8 text and a Latin-1 text.
-void stringCompare(State &s, Input &in)
-{
-    const YxString &a = s.str;
-    const std::u16string &ma = s.mStr;
-    const YxStringView av(a);
-    std::u16string mb;
-    YxString holder;
-    std::string utf8, latin1;
-    bool haveUtf8 = false, haveLatin1 = false;
-    switch (in.byte() % 4) {
-    case 0: {
-        const Text t = freshText(in);
-        mb = t.utf16;
-        utf8 = t.utf8;
-        haveUtf8 = true;
-        holder = YxString::fromUtf16(mb.data(), i64(mb.size()));
-        break;
-    }
-    case 1: {
-        latin1 = freshBytes(in, false);
-        mb = latin1Model(latin1);
-        haveLatin1 = true;
-        holder = YxString::fromLatin1(latin1.data(), i64(latin1.size()));
-        break;
-    }
-    case 2: {
-        // Any bytes, malformed UTF-8 too: a literal orders as the string it
-        // decodes to, whichever way the decoding goes.
-        static const char bytes[] = {'a', 'B', char(0x80), char(0xc3), char(0xa9), char(0xe2), char(0xff)};
-        for (unsigned n = in.byte() % 6; n > 0; --n)
-            utf8 += bytes[in.byte() % 7];
-        holder = YxString::fromUtf8(utf8.c_str());
-        mb = modelOf(holder);
-        haveUtf8 = true;
-        break;
-    }
     default:
-        holder = stringArg(s, in, holder, mb);
+        // The view's characters are the text's units; a Latin-1 one's above
+        // 0x7f are Latin-1, not sign-extended bytes.
+        for (i64 k = 0; k < v.size(); ++k)
+            EXPECT(v.at(k).unicode() == (unsigned(m[size_t(k)]) & (T::isString ? 0xffffu : 0xffu)));
+        if (!m.empty())
+            EXPECT(v.front() == v.at(0) && v.back() == v.at(v.size() - 1));
+        if constexpr (T::isString) {
+            for (i64 k = 0; k < v.size(); ++k)
+                EXPECT(v[k] == t.at(k));
+            // A Latin-1 view of any bytes, beside the string.
+            const std::string l = freshBytes(in);
+            const YxLatin1String lv(l.data(), i64(l.size()));
+            EXPECT(modelOf(lv.mid(pos, len)) == viewMid(l, pos, len));
+            EXPECT(modelOf(lv.left(len)) == headOf(l, len));
+            EXPECT(modelOf(lv.right(len)) == tailOf(l, len));
+            EXPECT(modelOf(lv.chopped(len)) == choppedOf(l, len));
+            for (i64 k = 0; k < lv.size(); ++k)
+                EXPECT(lv.at(k).unicode() == static_cast<unsigned char>(l[size_t(k)]));
+            if (!l.empty())
+                EXPECT(lv.front() == lv.at(0) && lv.back() == lv.at(lv.size() - 1));
+        }
         break;
     }
-    const YxString &b = holder;
+}
+
+// Every search of the owned text for one needle, against the model.
+template <typename O, typename N, typename M>
+void expectFinds(const O &t, const N &n, const M &hay, const M &needle, i64 from)
+{
+    EXPECT(t.indexOf(n, from) == modelIndexOf(hay, needle, from));
+    EXPECT(t.lastIndexOf(n, from) == modelLastIndexOf(hay, needle, from));
+    EXPECT(t.contains(n) == (hay.find(needle) != M::npos));
+    EXPECT(t.count(n) == modelCount(hay, needle));
+    EXPECT(t.startsWith(n) == modelStartsWith(hay, needle));
+    EXPECT(t.endsWith(n) == modelEndsWith(hay, needle));
+}
+// The same, folding ASCII case, where the text and the needle are ASCII.
+template <typename N>
+void expectFindsFolded(const YxString &t, const N &n, const std::u16string &hay, const std::u16string &needle,
+                       i64 from)
+{
+    if (!isAscii(hay) || !isAscii(needle))
+        return;
+    const std::u16string lh = asciiLower(hay), ln = asciiLower(needle);
+    EXPECT(t.indexOf(n, from, Yx::CaseInsensitive) == modelIndexOf(lh, ln, from));
+    EXPECT(t.startsWith(n, Yx::CaseInsensitive) == modelStartsWith(lh, ln));
+    EXPECT(t.endsWith(n, Yx::CaseInsensitive) == modelEndsWith(lh, ln));
+    if constexpr (!std::is_same_v<N, YxLatin1String>) { // no such searches for a Latin-1 needle
+        EXPECT(t.lastIndexOf(n, from, Yx::CaseInsensitive) == modelLastIndexOf(lh, ln, from));
+        EXPECT(t.count(n, Yx::CaseInsensitive) == modelCount(lh, ln));
+    }
+}
+
+template <typename T>
+void textSearch(State &s, Input &in)
+{
+    typename T::Owned holder;
+    typename T::Model needle;
+    const typename T::Owned &t = T::text(s);
+    const typename T::Model &hay = T::model(s);
+    const typename T::View hayView(t);
+    const i64 from = in.hostile(t.size());
+    switch (in.byte() % (T::isString ? 4 : 3)) {
+    case 0: {
+        const typename T::Owned &n = ownedArg<T>(s, in, holder, needle);
+        expectFinds(t, n, hay, needle, from);
+        const typename T::View nv(n);
+        EXPECT(hayView.startsWith(nv) == modelStartsWith(hay, needle));
+        EXPECT(hayView.endsWith(nv) == modelEndsWith(hay, needle));
+        EXPECT((hayView == nv) == (hay == needle));
+        if constexpr (T::isString) // only YxString folds case
+            expectFindsFolded(t, n, hay, needle, from);
+        break;
+    }
+    case 1: {
+        const typename T::Char c = unitArg<T>(s, in, 'a', needle);
+        expectFinds(t, c, hay, needle, from);
+        if constexpr (T::isString) { // a Latin-1 view has no searches by character
+            EXPECT(hayView.indexOf(c, from) == modelIndexOf(hay, needle, from));
+            EXPECT(hayView.lastIndexOf(c, from) == modelLastIndexOf(hay, needle, from));
+            EXPECT(hayView.startsWith(c) == modelStartsWith(hay, needle));
+            EXPECT(hayView.endsWith(c) == modelEndsWith(hay, needle));
+        }
+        break;
+    }
+    case 2:
+        if constexpr (T::isString) { // a view needle, searched for in the string and its view
+            const YxStringView n = viewArg(s, in, needle);
+            expectFinds(t, n, hay, needle, from);
+            EXPECT(hayView.indexOf(n, from) == modelIndexOf(hay, needle, from));
+            EXPECT(hayView.lastIndexOf(n, from) == modelLastIndexOf(hay, needle, from));
+            EXPECT(hayView.contains(n) == (hay.find(needle) != std::u16string::npos));
+            EXPECT(hayView.startsWith(n) == modelStartsWith(hay, needle));
+            EXPECT(hayView.endsWith(n) == modelEndsWith(hay, needle));
+        } else { // only YxByteArray searches for NUL-terminated text
+            const std::string n = T::literal(in, needle);
+            expectFinds(t, n.c_str(), hay, needle, from);
+        }
+        break;
+    default:
+        if constexpr (T::isString) { // a Latin-1 needle, which has fewer searches
+            const std::string l = freshBytes(in);
+            const YxLatin1String n(l.data(), i64(l.size()));
+            needle = latin1Model(l);
+            EXPECT(t.indexOf(n, from) == modelIndexOf(hay, needle, from));
+            EXPECT(t.contains(n) == (hay.find(needle) != std::u16string::npos));
+            EXPECT(t.startsWith(n) == modelStartsWith(hay, needle));
+            EXPECT(t.endsWith(n) == modelEndsWith(hay, needle));
+            EXPECT(hayView.indexOf(n, from) == modelIndexOf(hay, needle, from));
+            EXPECT(hayView.contains(n) == (hay.find(needle) != std::u16string::npos));
+            EXPECT(hayView.startsWith(n) == modelStartsWith(hay, needle));
+            EXPECT(hayView.endsWith(n) == modelEndsWith(hay, needle));
+            expectFindsFolded(t, n, hay, needle, from);
+        }
+        break;
+    }
+}
+
+// Every way of ordering the text against another must agree: with an owned
+// text, a NUL-terminated one (UTF-8 to YxString), and what each type adds.
+template <typename T>
+void textCompare(State &s, Input &in)
+{
+    const typename T::Owned &a = T::text(s);
+    const typename T::Model &ma = T::model(s);
+    typename T::Model mb;
+    typename T::Owned holder;
+    const typename T::Owned *other = &holder;
+    std::string literal, latin1;
+    bool haveLiteral = false, haveLatin1 = false;
+    if constexpr (T::isString) {
+        // A YxString also orders against UTF-8, also malformed, and Latin-1.
+        switch (in.byte() % 4) {
+        case 0: {
+            const Text t = freshText(in);
+            mb = t.utf16;
+            literal = t.utf8;
+            haveLiteral = true;
+            holder = YxString::fromUtf16(mb.data(), i64(mb.size()));
+            break;
+        }
+        case 1:
+            latin1 = freshBytes(in, false);
+            mb = latin1Model(latin1);
+            haveLatin1 = true;
+            holder = YxString::fromLatin1(latin1.data(), i64(latin1.size()));
+            break;
+        case 2: {
+            // Any bytes, malformed UTF-8 too: a literal orders as the string
+            // it decodes to, whichever way the decoding goes.
+            static const char bytes[] = {'a', 'B', char(0x80), char(0xc3), char(0xa9), char(0xe2), char(0xff)};
+            for (unsigned n = in.byte() % 6; n > 0; --n)
+                literal += bytes[in.byte() % 7];
+            holder = YxString::fromUtf8(literal.c_str());
+            mb = modelOf(holder);
+            haveLiteral = true;
+            break;
+        }
+        default: other = &ownedArg<T>(s, in, holder, mb); break;
+        }
+    } else {
+        other = &ownedArg<T>(s, in, holder, mb);
+        haveLiteral = mb.find('\0') == std::string::npos;
+        literal = mb;
+    }
+    const typename T::Owned &b = *other;
     const int expected = sign(ma, mb);
     EXPECT(sign(a.compare(b)) == expected);
-    EXPECT(sign(YxString::compare(a, b)) == expected);
-    EXPECT(sign(a.compare(YxStringView(b))) == expected);
-    EXPECT(sign(av.compare(YxStringView(b))) == expected);
     EXPECT((a == b) == (expected == 0) && (a != b) == (expected != 0));
     EXPECT((a < b) == (expected < 0) && (a <= b) == (expected <= 0));
     EXPECT((a > b) == (expected > 0) && (a >= b) == (expected >= 0));
-    EXPECT((av == YxStringView(b)) == (expected == 0) && (av < YxStringView(b)) == (expected < 0));
-    EXPECT((av >= YxStringView(b)) == (expected >= 0) && (av > YxStringView(b)) == (expected > 0));
-    EXPECT((a == YxStringView(b)) == (expected == 0));
     if (expected == 0)
-        EXPECT(yxHash(a) == yxHash(b) && yxHash(av) == yxHash(b));
-    if (isAscii(ma) && isAscii(mb)) {
-        const int folded = sign(asciiLower(ma), asciiLower(mb));
-        EXPECT(sign(a.compare(b, Yx::CaseInsensitive)) == folded);
-        EXPECT(sign(av.compare(YxStringView(b), Yx::CaseInsensitive)) == folded);
+        EXPECT(yxHash(a) == yxHash(b));
+    // YxByteArray folds ASCII only, so it always has a model; YxString
+    // folds more, so only ASCII texts do.
+    if (!T::isString || (isAscii(ma) && isAscii(mb)))
+        EXPECT(sign(a.compare(b, Yx::CaseInsensitive)) == sign(asciiLower(ma), asciiLower(mb)));
+    if (haveLiteral) {
+        const char *c = literal.c_str();
+        if constexpr (T::isString)
+            EXPECT(sign(yxCompareUtf8(a, c)) == expected);
+        else
+            EXPECT(sign(a.compare(c)) == expected);
+        EXPECT((a == c) == (expected == 0) && (c == a) == (expected == 0) && (a != c) == (expected != 0));
+        EXPECT((a < c) == (expected < 0) && (a <= c) == (expected <= 0));
+        EXPECT((a > c) == (expected > 0) && (a >= c) == (expected >= 0));
+        EXPECT((c < a) == (expected > 0) && (c <= a) == (expected >= 0));
+        EXPECT((c > a) == (expected < 0) && (c >= a) == (expected <= 0));
     }
-    if (haveUtf8) {
-        const char *u = utf8.c_str();
-        EXPECT(sign(yxCompareUtf8(a, u)) == expected);
-        EXPECT((a == u) == (expected == 0) && (u == a) == (expected == 0) && (a != u) == (expected != 0));
-        EXPECT((a < u) == (expected < 0) && (a <= u) == (expected <= 0));
-        EXPECT((a > u) == (expected > 0) && (a >= u) == (expected >= 0));
-        EXPECT((u < a) == (expected > 0) && (u <= a) == (expected >= 0));
-        EXPECT((u > a) == (expected < 0) && (u >= a) == (expected <= 0));
-    }
-    if (haveLatin1) {
-        const YxLatin1String l(latin1.data(), i64(latin1.size()));
-        EXPECT(sign(a.compare(l)) == expected);
-        EXPECT(sign(av.compare(l)) == expected);
-        EXPECT((a == l) == (expected == 0) && (l == a) == (expected == 0) && (a != l) == (expected != 0));
-        EXPECT((av == l) == (expected == 0) && (l != av) == (expected != 0));
-        EXPECT((a < l) == (expected < 0) && (a >= l) == (expected >= 0));
-        EXPECT((l < a) == (expected > 0) && (l >= a) == (expected <= 0));
-        if (isAscii(ma)) {
-            const int folded = sign(asciiLower(ma), asciiLower(mb));
-            EXPECT(sign(a.compare(l, Yx::CaseInsensitive)) == folded);
-            EXPECT(sign(av.compare(l, Yx::CaseInsensitive)) == folded);
+    if constexpr (T::isString) { // the comparisons only YxString and its view have
+        const YxStringView av(a), bv(b);
+        EXPECT(sign(YxString::compare(a, b)) == expected);
+        EXPECT(sign(a.compare(bv)) == expected);
+        EXPECT(sign(av.compare(bv)) == expected);
+        EXPECT((av == bv) == (expected == 0) && (av < bv) == (expected < 0));
+        EXPECT((av >= bv) == (expected >= 0) && (av > bv) == (expected > 0));
+        EXPECT((a == bv) == (expected == 0));
+        if (expected == 0)
+            EXPECT(yxHash(av) == yxHash(b));
+        if (isAscii(ma) && isAscii(mb))
+            EXPECT(sign(av.compare(bv, Yx::CaseInsensitive)) == sign(asciiLower(ma), asciiLower(mb)));
+        if (haveLatin1) {
+            const YxLatin1String l(latin1.data(), i64(latin1.size()));
+            EXPECT(sign(a.compare(l)) == expected);
+            EXPECT(sign(av.compare(l)) == expected);
+            EXPECT((a == l) == (expected == 0) && (l == a) == (expected == 0) && (a != l) == (expected != 0));
+            EXPECT((av == l) == (expected == 0) && (l != av) == (expected != 0));
+            EXPECT((a < l) == (expected < 0) && (a >= l) == (expected >= 0));
+            EXPECT((l < a) == (expected > 0) && (l >= a) == (expected <= 0));
+            if (isAscii(ma)) {
+                const int folded = sign(asciiLower(ma), asciiLower(mb));
+                EXPECT(sign(a.compare(l, Yx::CaseInsensitive)) == folded);
+                EXPECT(sign(av.compare(l, Yx::CaseInsensitive)) == folded);
+            }
         }
+    } else {
+        // The same bytes as Latin-1 order the same way as UTF-16.
+        const YxString la = YxString::fromLatin1(a), lb = YxString::fromLatin1(b);
+        EXPECT(sign(la.compare(YxLatin1String(b))) == expected);
+        EXPECT(sign(la.compare(lb)) == expected);
     }
 }
 
-void stringStorage(State &s, Input &in)
+template <typename T>
+void textStorage(State &s, Input &in)
 {
+    using Unit = typename T::Model::value_type;
     const bool second = in.flag();
-    YxString &t = target(s, second);
-    std::u16string &m = targetModel(s, second);
+    typename T::Owned &t = T::text(s, second), &first = T::text(s), &copy = T::text(s, true);
+    typename T::Model &m = T::model(s, second), &mFirst = T::model(s), &mCopy = T::model(s, true);
     switch (in.byte() % 8) {
-    case 0: s.str2 = s.str, s.mStr2 = s.mStr; break;
-    case 1: s.str.swap(s.str2), s.mStr.swap(s.mStr2); break;
+    case 0: copy = first, mCopy = mFirst; break;
+    case 1: first.swap(copy), mFirst.swap(mCopy); break;
     case 2: {
+        // resize(n) makes new characters NUL in a YxString but leaves new
+        // bytes unset in a YxByteArray: there it only shrinks.
         const i64 n = in.below(t.size() + 6) - 1;
-        if (in.flag()) {
-            t.resize(n, YxChar(u'f'));
-            m.resize(size_t(std::max<i64>(n, 0)), u'f');
+        if (in.flag() || (!T::isString && n > t.size())) {
+            t.resize(n, T::unit('f'));
+            m.resize(size_t(std::max<i64>(n, 0)), Unit('f'));
         } else {
             t.resize(n);
-            m.resize(size_t(std::max<i64>(n, 0)), u'\0');
+            m.resize(size_t(std::max<i64>(n, 0)), Unit(0));
         }
         break;
     }
     case 3:
         if (!t.isEmpty()) {
             const i64 i = in.below(t.size());
-            t[i] = YxChar(u'w');
-            m[size_t(i)] = u'w';
+            t[i] = T::unit('w');
+            m[size_t(i)] = Unit('w');
         }
         break;
     case 4:
         if (!t.isEmpty()) {
-            t.data()[0] = YxChar(u'd');
-            m[0] = u'd';
+            t.data()[0] = T::unit('d');
+            m[0] = Unit('d');
         }
         break;
     case 5: {
         const i64 n = in.flag() ? in.below(t.size() + 4) : -1;
-        t.fill(YxChar(u'z'), n);
+        t.fill(T::unit('z'), n);
         if (n >= 0)
             m.resize(size_t(n));
-        std::fill(m.begin(), m.end(), u'z');
+        std::fill(m.begin(), m.end(), Unit('z'));
         break;
     }
     case 6:
@@ -1216,42 +1341,61 @@ void stringStorage(State &s, Input &in)
             t.reserve(in.below(t.size() + 40));
         break;
     default:
-        t = t + s.str2;
-        m = m + s.mStr2;
+        t = t + copy;
+        m = m + mCopy;
         break;
     }
 }
 
-// The operators that build a new string, and the edits by one character.
-void stringConcatenate(State &s, Input &in)
+// The operators that build a new text.
+template <typename T>
+void textConcatenate(State &s, Input &in)
 {
-    YxString holder;
-    std::u16string arg;
-    const Text t = freshText(in);
-    const std::string l = freshBytes(in);
-    switch (in.byte() % 9) {
-    case 0: s.str = s.str + stringArg(s, in, holder, arg), s.mStr += arg; break;
-    case 1: s.str = stringArg(s, in, holder, arg) + s.str, s.mStr = arg + s.mStr; break;
-    case 2: s.str = s.str + viewArg(s, in, arg), s.mStr += arg; break;
-    case 3: s.str = s.str + t.utf8.c_str(), s.mStr += t.utf16; break;
-    case 4: s.str = t.utf8.c_str() + s.str, s.mStr = t.utf16 + s.mStr; break;
-    case 5: s.str = YxChar(u'c') + (s.str + YxChar(u'd')), s.mStr = u"c" + s.mStr + u"d"; break;
-    case 6: s.str = YxLatin1String(l.data(), i64(l.size())) + s.str, s.mStr = latin1Model(l) + s.mStr; break;
-    case 7: {
+    using Model = typename T::Model;
+    typename T::Owned holder;
+    Model arg, litModel;
+    const std::string lit = T::literal(in, litModel);
+    typename T::Owned &t = T::text(s);
+    Model &m = T::model(s);
+    const unsigned k = in.byte() % (T::isString ? 9 : 7);
+    switch (k) {
+    case 0: t = t + ownedArg<T>(s, in, holder, arg), m += arg; break;
+    case 1: t = ownedArg<T>(s, in, holder, arg) + t, m = arg + m; break;
+    case 2: t = t + lit.c_str(), m += litModel; break;
+    case 3: t = lit.c_str() + t, m = litModel + m; break;
+    case 4: t = T::unit('c') + (t + T::unit('d')), m = Model(1, 'c') + m + Model(1, 'd'); break;
+    case 5: {
         // Moving leaves the source valid; what it holds is not promised.
-        s.str2 = std::move(s.str);
-        s.mStr2 = s.mStr;
-        s.str.clear(), s.mStr.clear();
+        T::text(s, true) = std::move(t);
+        T::model(s, true) = m;
+        t.clear(), m.clear();
         break;
     }
-    default: {
-        s.str += viewArg(s, in, arg);
-        s.mStr += arg;
+    default:
+        if constexpr (T::isString) { // only YxString adds views and Latin-1
+            if (k == 6) {
+                t = t + viewArg(s, in, arg), m += arg;
+            } else if (k == 7) {
+                const std::string l = freshBytes(in);
+                t = YxLatin1String(l.data(), i64(l.size())) + t, m = latin1Model(l) + m;
+            } else {
+                t += viewArg(s, in, arg);
+                m += arg;
+            }
+        } else { // only YxByteArray replaces text given by pointer and length
+            // Pattern and replacement, either into the array itself.
+            Model before, after;
+            const char *b = T::pointerArg(s, in, before);
+            const char *a = T::pointerArg(s, in, after);
+            const Model old = m;
+            t.replace(b, i64(before.size()), a, i64(after.size()));
+            m = before.empty() ? old : replaced(old, before, after);
+        }
         break;
-    }
     }
 }
 
+// The edits of a string by one character.
 void stringCharacters(State &s, Input &in)
 {
     const YxChar c = s.str.isEmpty() || in.flag() ? YxChar(u'A') : s.str.at(in.below(s.str.size()));
@@ -1264,7 +1408,7 @@ void stringCharacters(State &s, Input &in)
         s.mStr.erase(std::remove(s.mStr.begin(), s.mStr.end(), u), s.mStr.end());
         break;
     case 1:
-        s.str.replace(c, stringArg(s, in, holder, arg));
+        s.str.replace(c, ownedArg<StringSide>(s, in, holder, arg));
         s.mStr = replaced(s.mStr, std::u16string(1, u), arg);
         break;
     case 2:
@@ -1281,332 +1425,6 @@ void stringCharacters(State &s, Input &in)
         s.str.replace(c, YxChar(u'%'));
         std::replace(s.mStr.begin(), s.mStr.end(), u, u'%');
         break;
-    }
-}
-
-// ---- YxByteArray operations ------------------------------------------------------
-
-YxByteArray &bytesTarget(State &s, bool second) { return second ? s.bytes2 : s.bytes; }
-std::string &bytesModel(State &s, bool second) { return second ? s.mBytes2 : s.mBytes; }
-
-void bytesAppend(State &s, Input &in)
-{
-    YxByteArray holder;
-    std::string arg, keep;
-    const bool prepend = in.flag();
-    switch (in.byte() % 5) {
-    case 0: {
-        const YxByteArray &a = bytesArg(s, in, holder, arg);
-        prepend ? s.bytes.prepend(a) : s.bytes.append(a);
-        break;
-    }
-    case 1: {
-        const char *p = rawBytesArg(s, in, arg, keep);
-        prepend ? s.bytes.prepend(p, i64(arg.size())) : s.bytes.append(p, i64(arg.size()));
-        break;
-    }
-    case 2:
-        arg = freshBytes(in, false);
-        prepend ? s.bytes.prepend(arg.c_str()) : s.bytes.append(arg.c_str());
-        break;
-    case 3: {
-        const char c = s.bytes.isEmpty() || in.flag() ? 'c' : s.bytes.at(in.below(s.bytes.size()));
-        arg = std::string(1, c);
-        prepend ? s.bytes.prepend(c) : s.bytes.append(c);
-        break;
-    }
-    default: {
-        const i64 n = in.below(6) - 1;
-        s.bytes.append(n, 'n');
-        s.mBytes.append(size_t(std::max<i64>(n, 0)), 'n');
-        return;
-    }
-    }
-    s.mBytes = prepend ? arg + s.mBytes : s.mBytes + arg;
-}
-
-void bytesInsert(State &s, Input &in)
-{
-    YxByteArray holder;
-    std::string arg, keep;
-    const i64 pos = in.nearby(s.bytes.size());
-    switch (in.byte() % 4) {
-    case 0: s.bytes.insert(pos, bytesArg(s, in, holder, arg)); break;
-    case 1: {
-        const char *p = rawBytesArg(s, in, arg, keep);
-        s.bytes.insert(pos, p, i64(arg.size()));
-        break;
-    }
-    case 2:
-        arg = freshBytes(in, false);
-        s.bytes.insert(pos, arg.c_str());
-        break;
-    default: {
-        const char c = s.bytes.isEmpty() || in.flag() ? 'q' : s.bytes.at(in.below(s.bytes.size()));
-        arg = std::string(1, c);
-        s.bytes.insert(pos, c);
-        break;
-    }
-    }
-    insertPadded(s.mBytes, pos, arg);
-}
-
-void bytesRemoveReplace(State &s, Input &in)
-{
-    const bool second = in.flag();
-    YxByteArray &t = bytesTarget(s, second);
-    std::string &m = bytesModel(s, second);
-    const i64 pos = in.hostile(t.size()), len = in.hostile(t.size());
-    YxByteArray holder;
-    std::string arg, keep;
-    switch (in.byte() % 3) {
-    case 0:
-        t.remove(pos, len);
-        removeAt(m, pos, len);
-        break;
-    case 1:
-        t.replace(pos, len, bytesArg(s, in, holder, arg));
-        replaceAt(m, pos, len, arg);
-        break;
-    default: {
-        const char *p = rawBytesArg(s, in, arg, keep);
-        t.replace(pos, len, p, i64(arg.size()));
-        replaceAt(m, pos, len, arg);
-        break;
-    }
-    }
-}
-
-void bytesReplaceText(State &s, Input &in)
-{
-    YxByteArray holderB, holderA;
-    std::string before, after;
-    const YxByteArray &b = bytesArg(s, in, holderB, before);
-    const YxByteArray &a = bytesArg(s, in, holderA, after);
-    const std::string old = s.mBytes;
-    // An empty pattern leaves the array as it is.
-    auto expect = [&](const std::string &bf, const std::string &af) {
-        s.mBytes = bf.empty() ? old : replaced(old, bf, af);
-    };
-    switch (in.byte() % 4) {
-    case 0:
-        s.bytes.replace(b, a);
-        expect(before, after);
-        break;
-    case 1: {
-        if (before.empty())
-            return;
-        s.bytes.replace(before[0], a);
-        expect(before.substr(0, 1), after);
-        break;
-    }
-    case 2: {
-        if (before.empty())
-            return;
-        const char c = before[0], d = after.empty() ? '-' : after[0];
-        s.bytes.replace(c, d);
-        std::replace(s.mBytes.begin(), s.mBytes.end(), c, d);
-        break;
-    }
-    default: {
-        // NUL-terminated forms see the texts up to their first NUL.
-        const std::string bf = before.c_str(), af = after.c_str();
-        s.bytes.replace(bf.c_str(), af.c_str());
-        expect(bf, af);
-        break;
-    }
-    }
-}
-
-void bytesSlice(State &s, Input &in)
-{
-    const YxByteArray &t = s.bytes;
-    const std::string &m = s.mBytes;
-    const i64 pos = in.hostile(t.size()), len = in.hostile(t.size());
-    const YxLatin1String v(t);
-    switch (in.byte() % 6) {
-    case 0:
-        EXPECT(modelOf(t.mid(pos, len)) == ownedMid(m, pos, len));
-        EXPECT(modelOf(t.sliced(pos, len)) == ownedMid(m, pos, len));
-        EXPECT(modelOf(v.mid(pos, len)) == viewMid(m, pos, len));
-        break;
-    case 1:
-        EXPECT(modelOf(t.left(len)) == headOf(m, len));
-        EXPECT(modelOf(t.first(len)) == headOf(m, len));
-        EXPECT(modelOf(v.first(len)) == headOf(m, len));
-        break;
-    case 2:
-        EXPECT(modelOf(t.right(len)) == tailOf(m, len));
-        EXPECT(modelOf(t.last(len)) == tailOf(m, len));
-        EXPECT(modelOf(v.last(len)) == tailOf(m, len));
-        break;
-    case 3:
-        EXPECT(modelOf(t.chopped(len)) == choppedOf(m, len));
-        EXPECT(modelOf(v.chopped(len)) == choppedOf(m, len));
-        break;
-    case 4:
-        s.bytes.truncate(pos);
-        if (pos < i64(s.mBytes.size()))
-            s.mBytes.resize(size_t(std::max<i64>(pos, 0)));
-        break;
-    default:
-        s.bytes.chop(len);
-        if (len > 0)
-            s.mBytes.resize(size_t(i64(s.mBytes.size()) - std::min<i64>(len, i64(s.mBytes.size()))));
-        break;
-    }
-}
-
-void bytesSearch(State &s, Input &in)
-{
-    YxByteArray holder;
-    std::string needle;
-    const std::string &hay = s.mBytes;
-    const i64 from = in.hostile(s.bytes.size());
-    const YxLatin1String hayView(s.bytes);
-    switch (in.byte() % 3) {
-    case 0: {
-        const YxByteArray &n = bytesArg(s, in, holder, needle);
-        EXPECT(s.bytes.indexOf(n, from) == modelIndexOf(hay, needle, from));
-        EXPECT(s.bytes.lastIndexOf(n, from) == modelLastIndexOf(hay, needle, from));
-        EXPECT(s.bytes.contains(n) == (hay.find(needle) != std::string::npos));
-        EXPECT(s.bytes.count(n) == modelCount(hay, needle));
-        EXPECT(s.bytes.startsWith(n) == modelStartsWith(hay, needle));
-        EXPECT(s.bytes.endsWith(n) == modelEndsWith(hay, needle));
-        const YxLatin1String nv(n);
-        EXPECT(hayView.startsWith(nv) == modelStartsWith(hay, needle));
-        EXPECT(hayView.endsWith(nv) == modelEndsWith(hay, needle));
-        EXPECT((hayView == nv) == (hay == needle));
-        break;
-    }
-    case 1: {
-        needle = freshBytes(in, false);
-        const char *n = needle.c_str();
-        EXPECT(s.bytes.indexOf(n, from) == modelIndexOf(hay, needle, from));
-        EXPECT(s.bytes.lastIndexOf(n, from) == modelLastIndexOf(hay, needle, from));
-        EXPECT(s.bytes.contains(n) == (hay.find(needle) != std::string::npos));
-        EXPECT(s.bytes.count(n) == modelCount(hay, needle));
-        EXPECT(s.bytes.startsWith(n) == modelStartsWith(hay, needle));
-        EXPECT(s.bytes.endsWith(n) == modelEndsWith(hay, needle));
-        break;
-    }
-    default: {
-        const char c = s.bytes.isEmpty() || in.flag() ? 'a' : s.bytes.at(in.below(s.bytes.size()));
-        needle = std::string(1, c);
-        EXPECT(s.bytes.indexOf(c, from) == modelIndexOf(hay, needle, from));
-        EXPECT(s.bytes.lastIndexOf(c, from) == modelLastIndexOf(hay, needle, from));
-        EXPECT(s.bytes.contains(c) == (hay.find(needle) != std::string::npos));
-        EXPECT(s.bytes.count(c) == modelCount(hay, needle));
-        EXPECT(s.bytes.startsWith(c) == modelStartsWith(hay, needle));
-        EXPECT(s.bytes.endsWith(c) == modelEndsWith(hay, needle));
-        break;
-    }
-    }
-}
-
-void bytesCompare(State &s, Input &in)
-{
-    YxByteArray holder;
-    std::string mb;
-    const YxByteArray &b = bytesArg(s, in, holder, mb);
-    const YxByteArray &a = s.bytes;
-    const std::string &ma = s.mBytes;
-    const int expected = sign(ma, mb);
-    EXPECT(sign(a.compare(b)) == expected);
-    EXPECT((a == b) == (expected == 0) && (a != b) == (expected != 0));
-    EXPECT((a < b) == (expected < 0) && (a <= b) == (expected <= 0));
-    EXPECT((a > b) == (expected > 0) && (a >= b) == (expected >= 0));
-    EXPECT(sign(a.compare(b, Yx::CaseInsensitive)) == sign(asciiLower(ma), asciiLower(mb)));
-    if (expected == 0)
-        EXPECT(yxHash(a) == yxHash(b));
-    if (mb.find('\0') == std::string::npos) {
-        const char *c = mb.c_str();
-        EXPECT(sign(a.compare(c)) == expected);
-        EXPECT((a == c) == (expected == 0) && (c == a) == (expected == 0) && (a != c) == (expected != 0));
-        EXPECT((a < c) == (expected < 0) && (c < a) == (expected > 0) && (a >= c) == (expected >= 0));
-    }
-    // The same bytes as Latin-1 order the same way as UTF-16.
-    const YxString la = YxString::fromLatin1(a), lb = YxString::fromLatin1(b);
-    EXPECT(sign(la.compare(YxLatin1String(b))) == expected);
-    EXPECT(sign(la.compare(lb)) == expected);
-}
-
-void bytesStorage(State &s, Input &in)
-{
-    const bool second = in.flag();
-    YxByteArray &t = bytesTarget(s, second);
-    std::string &m = bytesModel(s, second);
-    switch (in.byte() % 7) {
-    case 0: s.bytes2 = s.bytes, s.mBytes2 = s.mBytes; break;
-    case 1: s.bytes.swap(s.bytes2), s.mBytes.swap(s.mBytes2); break;
-    case 2: {
-        // resize(n) leaves new bytes unset: only shrink with it.
-        const i64 n = in.below(t.size() + 6) - 1;
-        if (n <= t.size()) {
-            t.resize(n);
-            m.resize(size_t(std::max<i64>(n, 0)));
-        } else {
-            t.resize(n, 'f');
-            m.resize(size_t(n), 'f');
-        }
-        break;
-    }
-    case 3:
-        if (!t.isEmpty()) {
-            const i64 i = in.below(t.size());
-            t[i] = 'w';
-            m[size_t(i)] = 'w';
-        }
-        break;
-    case 4: {
-        const i64 n = in.flag() ? in.below(t.size() + 4) : -1;
-        t.fill('z', n);
-        if (n >= 0)
-            m.resize(size_t(n));
-        std::fill(m.begin(), m.end(), 'z');
-        break;
-    }
-    case 5:
-        if (in.flag())
-            t.squeeze();
-        else
-            t.reserve(in.below(t.size() + 40));
-        break;
-    default:
-        t = t + s.bytes2;
-        m = m + s.mBytes2;
-        break;
-    }
-}
-
-void bytesConcatenate(State &s, Input &in)
-{
-    YxByteArray holder;
-    std::string arg;
-    const std::string c = freshBytes(in, false);
-    switch (in.byte() % 7) {
-    case 0: s.bytes = s.bytes + bytesArg(s, in, holder, arg), s.mBytes += arg; break;
-    case 1: s.bytes = bytesArg(s, in, holder, arg) + s.bytes, s.mBytes = arg + s.mBytes; break;
-    case 2: s.bytes = s.bytes + c.c_str(), s.mBytes += c; break;
-    case 3: s.bytes = c.c_str() + s.bytes, s.mBytes = c + s.mBytes; break;
-    case 4: s.bytes = 'c' + (s.bytes + 'd'), s.mBytes = "c" + s.mBytes + "d"; break;
-    case 5: {
-        s.bytes2 = std::move(s.bytes);
-        s.mBytes2 = s.mBytes;
-        s.bytes.clear(), s.mBytes.clear();
-        break;
-    }
-    default: {
-        // Pattern and replacement by pointer and length, either into the
-        // array itself.
-        std::string before, after, keepB, keepA;
-        const char *b = rawBytesArg(s, in, before, keepB);
-        const char *a = rawBytesArg(s, in, after, keepA);
-        const std::string old = s.mBytes;
-        s.bytes.replace(b, i64(before.size()), a, i64(after.size()));
-        s.mBytes = before.empty() ? old : replaced(old, before, after);
-        break;
-    }
     }
 }
 
@@ -1628,25 +1446,25 @@ const Operation operations[] = {
     {"list reorder", listReorder},
     {"list copies", listCopies},
     {"list with throwing copies", listThrowing},
-    {"string append", stringAppend},
-    {"string insert", stringInsert},
-    {"string remove/replace", stringRemoveReplace},
-    {"string replace text", stringReplaceText},
-    {"string slice", stringSlice},
-    {"string search", stringSearch},
-    {"string compare", stringCompare},
-    {"string storage", stringStorage},
-    {"string concatenate", stringConcatenate},
+    {"string append", textAppend<StringSide>},
+    {"string insert", textInsert<StringSide>},
+    {"string remove/replace", textRemoveReplace<StringSide>},
+    {"string replace text", textReplaceText<StringSide>},
+    {"string slice", textSlice<StringSide>},
+    {"string search", textSearch<StringSide>},
+    {"string compare", textCompare<StringSide>},
+    {"string storage", textStorage<StringSide>},
+    {"string concatenate", textConcatenate<StringSide>},
     {"string characters", stringCharacters},
-    {"bytes append", bytesAppend},
-    {"bytes insert", bytesInsert},
-    {"bytes remove/replace", bytesRemoveReplace},
-    {"bytes replace text", bytesReplaceText},
-    {"bytes slice", bytesSlice},
-    {"bytes search", bytesSearch},
-    {"bytes compare", bytesCompare},
-    {"bytes storage", bytesStorage},
-    {"bytes concatenate", bytesConcatenate},
+    {"bytes append", textAppend<BytesSide>},
+    {"bytes insert", textInsert<BytesSide>},
+    {"bytes remove/replace", textRemoveReplace<BytesSide>},
+    {"bytes replace text", textReplaceText<BytesSide>},
+    {"bytes slice", textSlice<BytesSide>},
+    {"bytes search", textSearch<BytesSide>},
+    {"bytes compare", textCompare<BytesSide>},
+    {"bytes storage", textStorage<BytesSide>},
+    {"bytes concatenate", textConcatenate<BytesSide>},
 };
 constexpr unsigned operationCount = sizeof(operations) / sizeof(operations[0]);
 
