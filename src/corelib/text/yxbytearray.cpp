@@ -403,24 +403,10 @@ bool YxByteArray::endsWith(const YxByteArray &a) const
 
 YxByteArray YxByteArray::mid(yxsizetype pos, yxsizetype len) const
 {
-    const yxsizetype n = size();
-    if (pos < 0) {
-        if (len >= 0) {
-            // A window that ends before the start is empty; without this
-            // check one ending just before it would read as len -1, the rest.
-            len += pos;
-            if (len < 0)
-                return YxByteArray();
-        }
-        pos = 0;
-    }
-    if (pos > n || (len < 0 && len != -1))
+    // A window outside the text is null, an empty one at its edge empty.
+    if (!YxListData::clampRange(pos, len, size()))
         return YxByteArray();
-    if (len == -1 || len > n - pos)
-        len = n - pos;
-    if (len < 0)
-        return YxByteArray();
-    if (pos == 0 && len == n)
+    if (pos == 0 && len == size())
         return *this;
     return YxByteArray(constData() + pos, len);
 }

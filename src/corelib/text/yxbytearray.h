@@ -47,8 +47,7 @@ public:
 
     char at(yxsizetype i) const
     {
-        if (YX_UNLIKELY(!(i >= 0 && i < size())))
-            YxListData::outOfRange("YxByteArray::at");
+        YxListData::check(i, size(), "YxByteArray::at");
         return constData()[i];
     }
     char operator[](yxsizetype i) const { return at(i); }

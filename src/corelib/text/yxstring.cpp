@@ -112,7 +112,6 @@ YxString &YxString::operator=(YxChar ch)
     return *this;
 }
 
-
 YxString &YxString::operator=(const char *utf8)
 {
     YxString s(utf8);
@@ -405,6 +404,7 @@ YxString &YxString::append(YxStringView str)
         return *this;
     return replace(size(), 0, str.data(), str.size());
 }
+YxString &YxString::operator+=(YxStringView str) { return append(str); }
 YxString &YxString::append(const char *utf8) { return append(YxString(utf8)); }
 YxString &YxString::append(const YxByteArray &utf8) { return append(fromUtf8(utf8)); }
 
@@ -418,7 +418,6 @@ YxString &YxString::prepend(const YxString &str)
 }
 YxString &YxString::prepend(YxStringView str) { return insert(0, str); }
 YxString &YxString::prepend(YxLatin1String str) { return insert(0, YxString(str)); }
-YxString &YxString::operator+=(YxStringView str) { return append(str); }
 YxString &YxString::prepend(const char *utf8) { return insert(0, utf8); }
 YxString &YxString::prepend(const YxByteArray &utf8) { return insert(0, fromUtf8(utf8)); }
 
@@ -570,24 +569,10 @@ YxString &YxString::replace(const YxRegularExpression &re, const YxString &after
 
 YxString YxString::mid(yxsizetype pos, yxsizetype len) const
 {
-    const yxsizetype n = size();
-    if (pos < 0) {
-        if (len >= 0) {
-            // A window that ends before the start is empty; without this
-            // check one ending just before it would read as len -1, the rest.
-            len += pos;
-            if (len < 0)
-                return YxString();
-        }
-        pos = 0;
-    }
-    if (pos > n || (len < 0 && len != -1))
+    // A window outside the text is null, an empty one at its edge empty.
+    if (!YxListData::clampRange(pos, len, size()))
         return YxString();
-    if (len == -1 || len > n - pos)
-        len = n - pos;
-    if (len < 0)
-        return YxString();
-    if (pos == 0 && len == n)
+    if (pos == 0 && len == size())
         return *this;
     return YxString(constData() + pos, len);
 }

@@ -102,8 +102,7 @@ public:
 
     YxChar at(yxsizetype i) const
     {
-        if (YX_UNLIKELY(!(i >= 0 && i < size())))
-            YxListData::outOfRange("YxString::at");
+        YxListData::check(i, size(), "YxString::at");
         return YxChar(utf16()[i]);
     }
     YxChar operator[](yxsizetype i) const { return at(i); }

@@ -62,7 +62,6 @@ public:
     int toInt(bool *ok = nullptr, int base = 10) const;
     long long toLongLong(bool *ok = nullptr, int base = 10) const;
     double toDouble(bool *ok = nullptr) const;
-
 };
 
 YX_CORE_FUNCTION_EXPORT bool operator==(YxStringView a, YxStringView b) noexcept;

@@ -40,7 +40,7 @@ bool YxListData::clampRange(yxsizetype &pos, yxsizetype &len, yxsizetype size) n
         }
         pos = 0;
     }
-    if (pos >= size || len == 0 || (len < 0 && len != -1))
+    if (pos > size || len < -1)
         return false;
     if (len == -1 || len > size - pos)
         len = size - pos;

@@ -30,8 +30,10 @@ struct YX_CORE_EXPORT YxListData
     static void *allocate(yxsizetype n, size_t elemSize);
     // The capacity for at least needed elements, growing by half.
     static yxsizetype grownCapacity(yxsizetype capacity, yxsizetype needed) noexcept;
-    // Clamps [pos, pos + len) (len -1: to the end) to [0, size); false when
-    // nothing is left.
+    // Clamps the window [pos, pos + len) (len -1: to the end) to [0, size);
+    // false when it lies outside: before the start, past the end, or with a
+    // length below -1. An empty window at an edge is kept (len 0). The
+    // slices of YxList, YxString and YxByteArray all clamp by this.
     static bool clampRange(yxsizetype &pos, yxsizetype &len, yxsizetype size) noexcept;
     // The first index a search from `from` looks at, going forward (step 1)
     // or backward (step -1); negative from counts from the end.
