@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,13 +39,22 @@ const char *const ownCompiler = "gcc";
 const char *const otherCompiler = "clang";
 #endif
 
+// Makes a probe started as root unable to read a file its mode forbids.
 void dropPrivileges()
 {
     // Only async-signal-safe calls: this runs between fork and exec.
-    if (geteuid() == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(99);
-    }
+    if (geteuid() != 0)
+        return;
+    // Root reads any file through the two capabilities that override file
+    // modes. Without them in the bounding set, exec gives the probe neither,
+    // yet it stays the owner of the build tree, which may lie where no
+    // other user can reach (a checkout in a private temporary directory).
+    if (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0
+        && prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) == 0)
+        return;
+    // Where capabilities cannot be dropped, another user has to do.
+    if (setgid(65534) != 0 || setuid(65534) != 0)
+        _exit(99);
 }
 
 struct ProbeRun
